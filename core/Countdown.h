@@ -1,0 +1,55 @@
+// The countdown's state, its loader and its one-second tick rule; reads no clock, owns no timer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Cues.h"
+
+namespace tavrin {
+
+class SettingsFile;
+
+// The unit-level variables the main window and the dialogs share for the whole run.
+struct CountdownState {
+    std::int32_t RemainingSeconds = 0;
+    std::int32_t ReminderSeconds = 0;
+    bool MinutesMode = false;
+    std::string LabelFontColor;    // ColorText of the counting colour
+    std::string LabelFontOneColor; // ColorText of the colour after the first reminder
+};
+
+// What a load gives the window: which display to show and the text both displays get.
+struct LoadedCountdown {
+    bool ShowLed = false;
+    std::string DisplayText;
+};
+
+// Reads "showled", "time" and "oneover" and sets RemainingSeconds, ReminderSeconds and
+// MinutesMode. The colours (counting colour, background) are the caller's to apply.
+LoadedCountdown LoadCountdown(const SettingsFile& file, CountdownState& state);
+
+// The display of `seconds`: minutes form "mm:ss", else "%.2d" above 10 and "%.1d" otherwise.
+std::string FormatDisplay(std::int32_t seconds, bool minutesMode);
+
+// True for "0" and "00:00", the texts at which a countdown has ended.
+bool IsEndValue(std::string_view displayText);
+
+// A tick that finds the display at its end value or below it reloads the countdown first,
+// so Start after an end runs the configured time again instead of counting below zero.
+bool NeedsReloadBeforeTick(std::string_view displayText, bool minutesMode);
+
+struct TickOutcome {
+    std::string DisplayText;     // the new display; on failure what the tick had set before it
+    std::vector<Cue> Cues;       // in the order they play
+    bool StopTimer = false;
+    bool ReminderColour = false; // the digits take LabelFontOneColor
+    bool Failed = false;         // the display could not be read: "设置时间错误。", timer off
+};
+
+// One tick: RemainingSeconds goes down by one and the next display is derived from the shown one.
+TickOutcome Tick(CountdownState& state, std::string_view displayText);
+
+} // namespace tavrin

@@ -1,0 +1,25 @@
+// The three sound cues, the files they come from, and the seam through which they are played.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace tavrin {
+
+enum class Cue { Start, Warn, End };
+
+// "start.wav", "warn.wav", "end.wav".
+std::string_view CueName(Cue cue);
+
+// <programDir>/wave/<name>.
+std::filesystem::path CuePath(const std::filesystem::path& programDir, std::string_view name);
+
+// Plays a cue by name without waiting; a new cue cuts off the one still playing.
+// Never reports a failure: a missing or unplayable file gives the default alert.
+class CuePlayer {
+public:
+    virtual ~CuePlayer() = default;
+    virtual void PlayWave(std::string_view name) = 0;
+};
+
+} // namespace tavrin

@@ -1,0 +1,49 @@
+// Accessor for "set.ini": INI reads and writes with the Windows profile functions' rules.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tavrin {
+
+// A refused write. what() is exactly "Unable to write to <full path>".
+class WriteError : public std::runtime_error {
+public:
+    explicit WriteError(const std::filesystem::path& file);
+};
+
+// Opened for one burst of reads or writes and dropped at its end; it holds only the path,
+// so every read sees what the last write left. Texts are UTF-8 here; on disk they are
+// GB18030 (a value that is valid UTF-8 on disk is read as UTF-8).
+class SettingsFile {
+public:
+    explicit SettingsFile(std::filesystem::path file);
+
+    // The settings file of this installation: "set.ini" beside the running executable.
+    static std::filesystem::path DefaultPath();
+
+    // The value, or `def` when the file, section or key is absent. A present empty value
+    // gives the empty text. At most 2047 characters.
+    std::string ReadText(std::string_view section, std::string_view key, std::string_view def) const;
+    // ReadText with "0x"/"0X" turned into "$", then the integer text conversion;
+    // `def` for any text that does not convert, the empty text included.
+    std::int32_t ReadNumber(std::string_view section, std::string_view key, std::int32_t def) const;
+    // ReadNumber with default 1 or 0; true when not 0.
+    bool ReadFlag(std::string_view section, std::string_view key, bool def) const;
+
+    // Store key=value, creating file, section and key as needed. Throws WriteError when
+    // the file cannot be replaced; the old file is then left as it was.
+    void WriteText(std::string_view section, std::string_view key, std::string_view value);
+    void WriteNumber(std::string_view section, std::string_view key, std::int32_t value);
+    void WriteFlag(std::string_view section, std::string_view key, bool value);
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace tavrin

@@ -1,0 +1,18 @@
+// Every message box of the program passes through here, so tests can record instead of blocking.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+using MessageSink = std::function<void(const QString& caption, const QString& text, QMessageBox::Icon icon)>;
+
+// Modal box with an OK button; or, when a sink is set, a call to the sink.
+void ShowMessage(const QString& caption, const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon);
+
+// The default error report: application title as caption, error icon, the message with the
+// full stop rule of ErrorReportText.
+void ShowErrorReport(const QString& message);
+
+// Replaces the real boxes; an empty sink restores them.
+void SetMessageSink(MessageSink sink);

@@ -1,0 +1,77 @@
+// The main form: the always-on-top countdown window, its commands, keys and modes.
+//
+// TFrmMain binds plain logic to its controls:
+//   core/Countdown      loads the countdown and says what each tick shows, plays and stops;
+//   core/SettingsFile   is opened for each burst of reads or writes of set.ini;
+//   tavrin::CuePlayer   plays the cues (the real one is SoundCuePlayer);
+//   TTimer              delivers the one-second ticks.
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+#include <filesystem>
+#include <string_view>
+
+#include "core/Countdown.h"
+#include "core/Cues.h"
+#include "platform/Label.h"
+#include "platform/LedDisplay.h"
+#include "platform/TickTimer.h"
+
+class TFrmMain : public QWidget {
+    Q_OBJECT
+public:
+    // programDir holds set.ini and the wave folder.
+    TFrmMain(std::filesystem::path programDir, tavrin::CuePlayer& player, QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    std::filesystem::path SettingsPath() const { return programDir_ / "set.ini"; }
+
+    // Controls, named as designed.
+    TLabel* Label_tm = nullptr;
+    TRzLEDDisplay* RzLED = nullptr;
+    TTimer* tmr = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* N11 = nullptr; // 开始倒时 F1
+    QAction* N12 = nullptr; // 暂停倒时 F2
+    QAction* N13 = nullptr; // 复位计时 F3
+    QAction* N3 = nullptr;  // 设置时间
+    QAction* N6 = nullptr;  // 设置字体
+    QAction* N5 = nullptr;  // 无边框
+    QAction* N7 = nullptr;  // 窗口透明
+    QAction* N2 = nullptr;  // separator
+    QAction* N4 = nullptr;  // 退出
+
+    // The unit-level variables shared by the countdown, the commands and the dialogs.
+    tavrin::CountdownState Countdown;
+
+public slots:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormKeyUp(int key);
+    void LoadCountdown();
+    void tmrTimer();
+    void PlayWave(std::string_view name);
+
+    void N11Click();
+    void N12Click();
+    void N13Click();
+    void N3Click(); // ui/Unit1Dialogs.cpp
+    void N6Click(); // ui/Unit1Dialogs.cpp
+    void N5Click();
+    void N7Click();
+    void N4Click();
+    void PopupMenu1Popup();
+    void Label_tmDblClick();
+    void Label_tmMouseMove(QMouseEvent* event);
+    void RzLEDMouseMove(QMouseEvent* event);
+
+private:
+    std::filesystem::path programDir_;
+    tavrin::CuePlayer& player_;
+};
+
+// The current main form.
+extern TFrmMain* FrmMain;
