@@ -39,6 +39,8 @@ bool IsEndValue(std::string_view displayText);
 
 // A tick that finds the display at its end value or below it reloads the countdown first,
 // so Start after an end runs the configured time again instead of counting below zero.
+// When the reloaded display is again at or below its end the tick only stops the timer.
+// An unreadable display gives false: the tick then fails as usual.
 bool NeedsReloadBeforeTick(std::string_view displayText, bool minutesMode);
 
 struct TickOutcome {
@@ -49,7 +51,8 @@ struct TickOutcome {
     bool Failed = false;         // the display could not be read: "设置时间错误。", timer off
 };
 
-// One tick: RemainingSeconds goes down by one and the next display is derived from the shown one.
+// One tick: RemainingSeconds goes down by one (wrapping at 32 bits) and the next display is
+// derived from the shown one. A minutes field of more than two digits is read up to the ":".
 TickOutcome Tick(CountdownState& state, std::string_view displayText);
 
 } // namespace tavrin

@@ -1,0 +1,20 @@
+#include "core/Cues.h"
+
+namespace tavrin {
+
+std::string_view CueName(Cue cue)
+{
+    switch (cue) {
+    case Cue::Start: return "start.wav";
+    case Cue::Warn: return "warn.wav";
+    case Cue::End: return "end.wav";
+    }
+    return {};
+}
+
+std::filesystem::path CuePath(const std::filesystem::path& programDir, std::string_view name)
+{
+    return programDir / "wave" / name;
+}
+
+} // namespace tavrin

@@ -1,0 +1,21 @@
+# Compiles two probes the way core is compiled: a core header must build, <QString> must not be found.
+string(REPLACE "|" ";" include_dirs "${INCLUDES}")
+string(REPLACE "|" ";" options "${OPTIONS}")
+set(args -std=c++20 -fsyntax-only ${options})
+foreach(dir IN LISTS include_dirs)
+  list(APPEND args "-I${dir}")
+endforeach()
+
+execute_process(COMMAND ${CXX} ${args} ${CORE_PROBE} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "a core header does not compile with core's flags:\n${err}")
+endif()
+
+execute_process(COMMAND ${CXX} ${args} ${QT_PROBE} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "<QString> compiles with core's flags: Qt is on core's include path")
+endif()
+if(NOT err MATCHES "QString: No such file")
+  message(FATAL_ERROR "the Qt probe failed for another reason:\n${err}")
+endif()
+message(STATUS "core compiles without Qt; <QString> is not reachable from core")

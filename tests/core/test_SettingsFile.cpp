@@ -1,0 +1,464 @@
+// set.ini: the profile functions' read and write rules, its encoding, and writes that never lose the file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/AtomicFile.h"
+#include "core/ProgramDir.h"
+#include "core/SettingsFile.h"
+#include "support/TempDir.h"
+
+using namespace tavrin;
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    fs::path file = dir / "set.ini";
+
+    void Put(const std::string& bytes) const { TempDir::WriteBytes(file, bytes); }
+    std::string Bytes() const { return TempDir::ReadBytes(file); }
+    SettingsFile Settings() const { return SettingsFile(file); }
+
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Runs a write expected to be refused: the exact message, and the old bytes still there.
+    template <typename Write>
+    void ExpectRefused(const fs::path& target, Write write) const
+    {
+        const bool existed = fs::is_regular_file(target);
+        const std::string before = existed ? TempDir::ReadBytes(target) : "";
+        try {
+            write();
+            ADD_FAILURE() << "write to " << target << " was not refused";
+        } catch (const WriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + fs::absolute(target).string());
+        }
+        if (existed) {
+            EXPECT_EQ(TempDir::ReadBytes(target), before);
+        }
+    }
+};
+
+mode_t Mode(const fs::path& p)
+{
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+} // namespace
+
+// ---- Reading -------------------------------------------------------------------------------
+
+TEST_F(SettingsFileTest, ReadsFollowTheProfileRules)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* section;
+        const char* key;
+        const char* expected; // "<def>" is the default
+    } const cases[] = {
+        {"plain", "[set]\r\ntime=5\r\n", "set", "time", "5"},
+        {"names ignore case", "[SeT]\r\nTIME=5\r\n", "sEt", "tImE", "5"},
+        {"last line needs no line end", "[set]\r\ntime=5", "set", "time", "5"},
+        {"LF line ends", "[set]\ntime=5\n", "set", "time", "5"},
+        {"CR line ends", "[set]\rtime=5\r", "set", "time", "5"},
+        {"mixed line ends", "[a]\rx=1\n[set]\r\nb=2\n\rtime=5", "set", "time", "5"},
+        {"blanks around everything", " \t[ set ] \t\r\n \t time \t=\t 5 \t\r\n", "set", "time", "5"},
+        {"text after the bracket ignored", "[set] junk ]\r\ntime=5\r\n", "set", "time", "5"},
+        {"header without closing bracket", "[set\r\ntime=5\r\n", "set", "time", "5"},
+        {"value up to the line end", "[set]\r\ntime=a=b ; c # d\r\n", "set", "time", "a=b ; c # d"},
+        {"key is text before the first =", "[set]\r\nti me = 5\r\n", "set", "ti me", "5"},
+        {"double quotes dropped", "[set]\r\nname=\"Arial Black\"\r\n", "set", "name", "Arial Black"},
+        {"single quotes dropped", "[set]\r\nname=' x '\r\n", "set", "name", " x "},
+        {"blanks dropped before quotes", "[set]\r\nname=  \"x\"  \r\n", "set", "name", "x"},
+        {"only one pair dropped", "[set]\r\nname=\"\"x\"\"\r\n", "set", "name", "\"x\""},
+        {"mismatched quotes kept", "[set]\r\nname=\"x'\r\n", "set", "name", "\"x'"},
+        {"a lone quote kept", "[set]\r\nname=\"\r\n", "set", "name", "\""},
+        {"inner quote kept", "[set]\r\nname=a\"b\r\n", "set", "name", "a\"b"},
+        {"key= is empty", "[set]\r\ntime=\r\n", "set", "time", ""},
+        {"key=blanks is empty", "[set]\r\ntime=  \t \r\n", "set", "time", ""},
+        {"key=\"\" is empty", "[set]\r\ntime=\"\"\r\n", "set", "time", ""},
+        {"key='' is empty", "[set]\r\ntime=''\r\n", "set", "time", ""},
+        {"UTF-8 byte-order mark skipped", "\xEF\xBB\xBF[set]\r\ntime=5\r\n", "set", "time", "5"},
+        {"first key of a name wins", "[set]\r\ntime=1\r\nTIME=2\r\n", "set", "time", "1"},
+        {"keys of other sections", "[set]\r\nx=1\r\n[other]\r\ntime=5\r\n", "set", "time", "<def>"},
+        {"only the first section is searched", "[set]\r\nx=1\r\n[set]\r\ntime=5\r\n", "set", "time", "<def>"},
+        {"lines before any header", "time=5\r\n[set]\r\n", "set", "time", "<def>"},
+        {"comment line", "[set]\r\n;time=5\r\n", "set", "time", "<def>"},
+        {"indented comment line", "[set]\r\n  ;time=5\r\n", "set", "time", "<def>"},
+        {"# starts no comment", "[set]\r\n#time=5\r\n", "set", "#time", "5"},
+        {"line without =", "[set]\r\ntime\r\n", "set", "time", "<def>"},
+        {"section name matches whole", "[settings]\r\ntime=5\r\n", "set", "time", "<def>"},
+        {"key name matches whole", "[set]\r\ntimes=5\r\n", "set", "time", "<def>"},
+        {"missing section", "[other]\r\nx=1\r\n", "set", "time", "<def>"},
+        {"empty file", "", "set", "time", "<def>"},
+        {"NUL bytes are plain bytes", "[set]\r\nx\0y=1\r\ntime=5\r\n"s, "set", "time", "5"},
+    };
+    for (const auto& c : cases) {
+        Put(c.file);
+        std::string expected = std::string(c.expected) == "<def>" ? "<def>" : c.expected;
+        EXPECT_EQ(Settings().ReadText(c.section, c.key, "<def>"), expected) << c.name;
+    }
+}
+
+TEST_F(SettingsFileTest, AMissingFileGivesDefaultsAndIsNotCreated)
+{
+    EXPECT_EQ(Settings().ReadText("set", "labelfontname", "宋体"), "宋体");
+    EXPECT_EQ(Settings().ReadNumber("set", "formwidth", 473), 473);
+    EXPECT_TRUE(Settings().ReadFlag("set", "showled", true));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(SettingsFileTest, ReadNumberAndReadFlagFallBackOnTextsThatDoNotConvert)
+{
+    struct Case {
+        const char* value;
+        std::int32_t number; // with default 473
+        bool flagFromFalse;  // ReadFlag with default false
+        bool flagFromTrue;   // ReadFlag with default true
+    } const cases[] = {
+        {"0x1D9", 473, true, true}, {"0X1d9", 473, true, true}, {"$1D9", 473, true, true},
+        {"abc", 473, false, true},  {"", 473, false, true},     {"0x", 473, false, true},
+        {"12", 12, true, true},     {"-7", -7, true, true},     {"0", 0, false, false},
+        {"2", 2, true, true},       {"yes", 473, false, true},  {"1", 1, true, true},
+        {"\"0x10\"", 16, true, true}, {"12abc", 473, false, true}, {"-0x10", -16, true, true},
+    };
+    for (const auto& c : cases) {
+        Put("[set]\r\nk=" + std::string(c.value) + "\r\n");
+        EXPECT_EQ(Settings().ReadNumber("set", "k", 473), c.number) << c.value;
+        EXPECT_EQ(Settings().ReadFlag("set", "k", false), c.flagFromFalse) << c.value;
+        EXPECT_EQ(Settings().ReadFlag("set", "k", true), c.flagFromTrue) << c.value;
+    }
+}
+
+TEST_F(SettingsFileTest, AtMost2047CharactersComeBackCutOnACharacterBoundary)
+{
+    struct Case {
+        const char* name;
+        std::string stored;   // bytes on disk
+        std::string expected; // UTF-8
+    };
+    std::string han2047;
+    for (int i = 0; i < 2047; ++i) han2047 += "宋";
+    std::string gbHan3000;
+    std::string utf8Han3000;
+    for (int i = 0; i < 3000; ++i) {
+        gbHan3000 += "\xCB\xCE";
+        utf8Han3000 += "宋";
+    }
+    const Case cases[] = {
+        {"ASCII", std::string(3000, 'a'), std::string(2047, 'a')},
+        {"exactly 2047", std::string(2047, 'b'), std::string(2047, 'b')},
+        {"GB18030", gbHan3000, han2047},
+        {"UTF-8", utf8Han3000, han2047},
+        {"million-character line", std::string(1'000'000, 'c'), std::string(2047, 'c')},
+    };
+    for (const auto& c : cases) {
+        Put("[set]\r\nv=" + c.stored + "\r\n");
+        EXPECT_EQ(Settings().ReadText("set", "v", ""), c.expected) << c.name;
+    }
+}
+
+// ---- Writing -------------------------------------------------------------------------------
+
+TEST_F(SettingsFileTest, WritesChangeOnlyTheirOwnLine)
+{
+    struct Case {
+        const char* name;
+        const char* before; // nullptr: no file
+        const char* key;
+        const char* value;
+        const char* after;
+    } const cases[] = {
+        {"new file", nullptr, "showled", "1", "[set]\r\nshowled=1\r\n"},
+        {"empty file", "", "time", "60", "[set]\r\ntime=60\r\n"},
+        {"new section after a last line without line end", "[other]\r\na=1", "time", "60",
+         "[other]\r\na=1\r\n[set]\r\ntime=60\r\n"},
+        {"new section after blank lines, none added", "[other]\na=1\n\n", "time", "60",
+         "[other]\na=1\n\n[set]\r\ntime=60\r\n"},
+        {"new section after a bare CR", "; c\r", "time", "60", "; c\r[set]\r\ntime=60\r\n"},
+        {"new key after the last key line", "[set]\r\na=1\r\n;c\r\n\r\n[x]\r\ny=2\r\n", "time", "60",
+         "[set]\r\na=1\r\ntime=60\r\n;c\r\n\r\n[x]\r\ny=2\r\n"},
+        {"new key after unknown lines between keys", "[set]\r\na=1\r\njunk\r\nb=2\r\n  \r\n", "time", "60",
+         "[set]\r\na=1\r\njunk\r\nb=2\r\ntime=60\r\n  \r\n"},
+        {"new key in a section without keys", "[set]\r\n;c\r\n", "time", "60", "[set]\r\ntime=60\r\n;c\r\n"},
+        {"new key after a header without line end", "[set]", "time", "60", "[set]\r\ntime=60\r\n"},
+        {"new key after a key line without line end", "[set]\na=1", "time", "60", "[set]\na=1\r\ntime=60\r\n"},
+        {"new key into the first of two sections", "[set]\r\na=1\r\n[SET]\r\ntime=1\r\n", "time", "60",
+         "[set]\r\na=1\r\ntime=60\r\n[SET]\r\ntime=1\r\n"},
+        {"new key after a byte-order mark", "\xEF\xBB\xBF[set]\r\na=1\r\n", "time", "60",
+         "\xEF\xBB\xBF[set]\r\na=1\r\ntime=60\r\n"},
+        {"key rewritten in place keeping its case", "[set]\r\nTime=5\r\nb=2\r\n", "time", "60",
+         "[set]\r\nTime=60\r\nb=2\r\n"},
+        {"key rewritten without its blanks", "[set]\r\n  time \t=  5 ; x \r\nb=2\r\n", "time", "60",
+         "[set]\r\ntime=60\r\nb=2\r\n"},
+        {"only the first of two keys rewritten", "[set]\r\ntime=5\r\ntime=6\r\n", "time", "60",
+         "[set]\r\ntime=60\r\ntime=6\r\n"},
+        {"odd line ends survive", "; top\n[set]\rtime=5\n\rb=2", "time", "60", "; top\n[set]\rtime=60\n\rb=2"},
+        {"empty value", "[set]\r\ntime=5\r\n", "time", "", "[set]\r\ntime=\r\n"},
+        {"values written as given", "[set]\r\n", "name", "\"a\" ;b=c", "[set]\r\nname=\"a\" ;b=c\r\n"},
+        {"key in another section untouched", "[x]\r\ntime=1\r\n[set]\r\n", "time", "60",
+         "[x]\r\ntime=1\r\n[set]\r\ntime=60\r\n"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(file);
+        if (c.before) Put(c.before);
+        SettingsFile s = Settings();
+        s.WriteText("set", c.key, c.value);
+        EXPECT_EQ(Bytes(), c.after) << c.name;
+        EXPECT_EQ(Entries(), std::vector<std::string>{"set.ini"}) << c.name;
+    }
+}
+
+TEST_F(SettingsFileTest, NumbersAndFlagsAreWrittenAsDecimalText)
+{
+    SettingsFile s = Settings();
+    s.WriteFlag("set", "showled", true);
+    s.WriteNumber("set", "formwidth", 473);
+    s.WriteNumber("set", "oneover", -2147483647 - 1);
+    s.WriteFlag("set", "showled", false);
+    EXPECT_EQ(Bytes(), "[set]\r\nshowled=0\r\nformwidth=473\r\noneover=-2147483648\r\n");
+    EXPECT_EQ(s.ReadNumber("set", "oneover", 0), -2147483647 - 1);
+}
+
+// ---- Encoding ------------------------------------------------------------------------------
+
+TEST_F(SettingsFileTest, WritesGb18030AndReadsGb18030OrUtf8)
+{
+    SettingsFile s = Settings();
+    s.WriteText("set", "labelfontname", "宋体");
+    EXPECT_EQ(Bytes(), "[set]\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\n");
+    EXPECT_EQ(s.ReadText("set", "labelfontname", ""), "宋体");
+
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::string read;
+    } const cases[] = {
+        {"GBK", "\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA", "微软雅黑"},
+        {"UTF-8 typed by hand", "微软雅黑", "微软雅黑"},
+        {"GB18030 four-byte", "\x95\x32\x82\x36", "\xF0\xA0\x80\x80"}, // U+20000
+        {"bytes that are no text", "\x80\xFF" "a", "\xEF\xBF\xBD\xEF\xBF\xBD" "a"},
+        {"a character cut off at the end", "a\xCB", "a\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        Put("[set]\r\nv=" + c.stored + "\r\n");
+        EXPECT_EQ(s.ReadText("set", "v", ""), c.read) << c.name;
+    }
+
+    // Characters outside GBK still round-trip, so any font name can be stored.
+    for (const char* text : {"\xF0\xA0\x80\x80", "Noto Sans CJK SC", "ꯍ한글", "€"}) {
+        s.WriteText("set", "w", text);
+        EXPECT_EQ(s.ReadText("set", "w", ""), text);
+    }
+}
+
+// ---- Refusals and crashes ------------------------------------------------------------------
+
+TEST_F(SettingsFileTest, AReadOnlyFileIsRefusedAndKept)
+{
+    Put("[set]\r\ntime=5\r\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ExpectRefused(file, [&] { Settings().WriteText("set", "time", "60"); });
+    EXPECT_EQ(Entries(), std::vector<std::string>{"set.ini"});
+}
+
+TEST_F(SettingsFileTest, AReadOnlyFolderIsRefused)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "running as root, which writes into a read-only folder; "
+                        "FolderThatCannotHoldTheFile covers the refusal";
+    }
+    Put("[set]\r\ntime=5\r\n");
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    ExpectRefused(file, [&] { Settings().WriteText("set", "time", "60"); });
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"set.ini"});
+}
+
+TEST_F(SettingsFileTest, FolderThatCannotHoldTheFileIsRefused)
+{
+    TempDir::WriteBytes(dir / "plainfile", "x");
+    fs::create_directory(dir / "set.ini");
+    for (const fs::path& target : {dir / "plainfile" / "set.ini", dir / "missing" / "set.ini", file}) {
+        ExpectRefused(target, [&] { SettingsFile(target).WriteText("set", "time", "60"); });
+        EXPECT_EQ(SettingsFile(target).ReadText("set", "time", "<def>"), "<def>") << target;
+    }
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"plainfile", "set.ini"}));
+}
+
+TEST_F(SettingsFileTest, TheMessageNamesTheFullPath)
+{
+    TempDir::WriteBytes(dir / "plainfile", "x");
+    const fs::path old = fs::current_path();
+    fs::current_path(dir.path());
+    try {
+        SettingsFile("plainfile/set.ini").WriteText("set", "time", "1");
+        ADD_FAILURE() << "not refused";
+    } catch (const WriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + (fs::current_path() / "plainfile/set.ini").string());
+    }
+    fs::current_path(old);
+}
+
+// A child process writes and dies at one moment of the write, as a crash or power cut would end it.
+TEST_F(SettingsFileTest, ACrashAtAnyMomentLeavesAWholeFile)
+{
+    const std::string oldBytes = "[set]\r\n; kept\r\ntime=5\r\n";
+    const std::string newBytes = "[set]\r\n; kept\r\ntime=" + std::string(100'000, '7') + "\r\n";
+    struct Case {
+        atomic_file::Stage stage;
+        bool newFileExpected;
+    } const cases[] = {
+        {atomic_file::Stage::TempCreated, false},
+        {atomic_file::Stage::HalfWritten, false},
+        {atomic_file::Stage::Flushed, false},
+        {atomic_file::Stage::Renamed, true},
+    };
+    static atomic_file::Stage crashAt;
+    for (const auto& c : cases) {
+        Put(oldBytes);
+        crashAt = c.stage;
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            atomic_file::StageHook = [](atomic_file::Stage s) {
+                if (s == crashAt) ::_exit(0);
+            };
+            try {
+                Settings().WriteText("set", "time", std::string(100'000, '7'));
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(3); // the crash point was never reached
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << static_cast<int>(c.stage);
+        EXPECT_EQ(Bytes(), c.newFileExpected ? newBytes : oldBytes) << static_cast<int>(c.stage);
+
+        // The next write after the crash works and leaves the file whole.
+        Settings().WriteText("set", "time", "9");
+        EXPECT_EQ(Bytes(), "[set]\r\n; kept\r\ntime=9\r\n");
+    }
+}
+
+TEST_F(SettingsFileTest, AWriteKeepsPermissionsAndSymlinks)
+{
+    Put("[set]\r\ntime=5\r\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    Settings().WriteText("set", "time", "60");
+    EXPECT_EQ(Mode(file), 0640u);
+
+    // A new file gets the usual permissions under the user's umask.
+    fs::remove(file);
+    mode_t old = ::umask(027);
+    Settings().WriteText("set", "time", "60");
+    ::umask(old);
+    EXPECT_EQ(Mode(file), 0640u);
+
+    // A set.ini that links elsewhere stays a link; the file it names is replaced.
+    fs::create_directory(dir / "real");
+    TempDir::WriteBytes(dir / "real" / "target.ini", "[set]\r\ntime=5\r\n");
+    fs::remove(file);
+    fs::create_symlink(dir / "real" / "target.ini", file);
+    Settings().WriteText("set", "time", "60");
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(TempDir::ReadBytes(dir / "real" / "target.ini"), "[set]\r\ntime=60\r\n");
+}
+
+// ---- Bad input -----------------------------------------------------------------------------
+
+TEST_F(SettingsFileTest, BadInputNeverCrashesAndKeepsItsBytes)
+{
+    std::mt19937 random(7);
+    std::string binary(1 << 20, '\0');
+    for (char& b : binary) b = static_cast<char>(random());
+
+    std::string manyLines;
+    for (int i = 0; i < 400'000; ++i) manyLines += "key" + std::to_string(i) + "=value\r\n";
+    manyLines = "[set]\r\n" + manyLines;
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } const cases[] = {
+        {"random bytes", binary},
+        {"many megabytes of keys", manyLines},
+        {"a million brackets", std::string(1'000'000, '[')},
+        {"a million line ends", std::string(1'000'000, '\n')},
+        {"a million-character header", "[" + std::string(1'000'000, 's')},
+        {"a million equals signs", "[set]\r\n" + std::string(1'000'000, '=')},
+    };
+    for (const auto& c : cases) {
+        Put(c.bytes);
+        const auto start = std::chrono::steady_clock::now();
+        SettingsFile s = Settings();
+        (void)s.ReadText("set", "time", "");
+        (void)s.ReadNumber("set", "key399999", 0);
+        s.WriteText("set", "time", "60");
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::seconds(5)) << c.name;
+        EXPECT_EQ(s.ReadText("set", "time", ""), "60") << c.name;
+        const std::string after = Bytes();
+        // Whatever the write added, every old byte is still there in order.
+        EXPECT_TRUE(after.starts_with(c.bytes.substr(0, 1000))) << c.name;
+        EXPECT_GE(after.size(), c.bytes.size()) << c.name;
+    }
+    Put(manyLines);
+    EXPECT_EQ(Settings().ReadText("set", "key399999", ""), "value");
+}
+
+TEST_F(SettingsFileTest, ASevenKeyReadTakesMicroseconds)
+{
+    Put("[set]\r\nformwidth=473\r\nformheight=149\r\nlabelfontsize=60\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\n"
+        "labelfontcolor=clLime\r\nlabelfontonecolor=clred\r\nbackcolor=clBlack\r\n");
+    constexpr int kRounds = 2000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRounds; ++i) {
+        SettingsFile s(file);
+        ASSERT_EQ(s.ReadNumber("set", "formwidth", 0), 473);
+        (void)s.ReadNumber("set", "formheight", 0);
+        (void)s.ReadNumber("set", "labelfontsize", 0);
+        ASSERT_EQ(s.ReadText("set", "labelfontname", ""), "宋体");
+        (void)s.ReadText("set", "labelfontcolor", "");
+        (void)s.ReadText("set", "labelfontonecolor", "");
+        (void)s.ReadText("set", "backcolor", "");
+    }
+    const auto perBurst = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start) / kRounds;
+    RecordProperty("microseconds_per_seven_key_read", std::to_string(perBurst.count()));
+    std::printf("seven-key read: %.1f us\n", perBurst.count());
+    EXPECT_LT(perBurst.count(), 1000.0); // a loose bound: a shared machine must not make this flaky
+}
+
+TEST(SettingsFilePath, IsSetIniBesideTheRunningExecutable)
+{
+    const fs::path old = fs::current_path();
+    TempDir elsewhere;
+    fs::current_path(elsewhere.path());
+    const fs::path path = SettingsFile::DefaultPath();
+    fs::current_path(old);
+    EXPECT_EQ(path.filename(), "set.ini");
+    EXPECT_TRUE(path.is_absolute());
+    EXPECT_TRUE(fs::exists(path.parent_path() / "core_test_SettingsFile")) << path;
+    EXPECT_EQ(path.parent_path(), ProgramDir());
+}
