@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -28,6 +29,10 @@ public:
     Border BorderOuter() const { return border_; }
     void SetBorderOuter(Border b);
 
+    // Where the dot at `column` (0-4), `row` (0-6) of character `index` of Caption is drawn,
+    // in logical pixels; a dot fills the square less the gap to its neighbours.
+    QRect DotRect(int index, int column, int row) const;
+
 signals:
     void DblClick();
     void MouseMove(QMouseEvent* event);
@@ -38,6 +43,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    struct Layout {
+        int pitch = 1; // distance between dot centres
+        int dot = 1;   // side of a dot
+        QPoint origin; // top-left of the first dot
+    };
+    Layout ComputeLayout() const;
+
     QString caption_ = QStringLiteral("00");
     QColor segOn_ = Qt::red;
     QColor segOff_ = Qt::black;

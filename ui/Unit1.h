@@ -8,7 +8,11 @@
 #pragma once
 
 #include <QAction>
+#include <QColor>
 #include <QMenu>
+#include <QSize>
+#include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <filesystem>
 #include <string_view>
@@ -46,6 +50,21 @@ public:
     // The unit-level variables shared by the countdown, the commands and the dialogs.
     tavrin::CountdownState Countdown;
 
+    // The form's properties as the handlers see them.
+    // DisplayText is Label_tm's text; setting it gives RzLED the same caption.
+    QString DisplayText() const;
+    void SetDisplayText(const QString& text);
+    // The form's colour, which Label_tm is painted in too.
+    QColor Color() const;
+    void SetColor(const QColor& color);
+    // Label_tm's font colour.
+    QColor LabelFontColour() const;
+    void SetLabelFontColour(const QColor& color);
+    // The outer (frame-inclusive) size the window has, or is about to take once its frame is known.
+    // A size set is held between a small minimum and the screen's size.
+    QSize OuterSize() const;
+    void SetOuterSize(QSize size);
+
 public slots:
     void FormCreate();
     void FormShow();
@@ -68,9 +87,30 @@ public slots:
     void Label_tmMouseMove(QMouseEvent* event);
     void RzLEDMouseMove(QMouseEvent* event);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+
 private:
+    void BuildControls();
+    void BuildMenu();
+    void FailTick();
+    void ApplyOuterSizeIfFrameKnown();
+
     std::filesystem::path programDir_;
     tavrin::CuePlayer& player_;
+
+    bool shownOnce_ = false; // the countdown is loaded on the first showing only
+    // The frame's size is known only some time after mapping: until then the outer size
+    // asked for is kept here and applied as soon as the window manager reports its frame.
+    QSize wantedOuter_;
+    bool outerPending_ = false;
+    QTimer frameWatch_;
+    int frameChecksLeft_ = 0;
 };
 
 // The current main form.

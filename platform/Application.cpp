@@ -1,0 +1,41 @@
+// The application object and the one place where escaping exceptions are reported.
+#include "Application.h"
+
+#include <QtGlobal>
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportCurrentException();
+        // The handler stopped at its failing step; the event counts as dealt with.
+        return true;
+    }
+}
+
+void ReportCurrentException()
+{
+    const std::exception_ptr current = std::current_exception();
+    if (!current)
+        return;
+    QString message;
+    try {
+        std::rethrow_exception(current);
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        message = QStringLiteral("Unknown error");
+    }
+    // A failure while reporting must not escape notify: Qt would end the program.
+    try {
+        ShowErrorReport(message);
+    } catch (...) {
+        qWarning("Tavrin: error report failed for: %s", qUtf8Printable(message));
+    }
+}

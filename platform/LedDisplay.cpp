@@ -1,0 +1,191 @@
+// TRzLEDDisplay: the dot-matrix display, drawn from our own 5x7 glyph table.
+#include "LedDisplay.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+constexpr int kColumns = 5;
+constexpr int kRows = 7;
+constexpr int kCellPitch = kColumns + 1; // a character and the one-dot gap after it
+// One empty dot row above and below the characters.
+constexpr int kPitchesHigh = kRows + 2;
+
+// Seven rows per glyph, top first; bit 4 is the leftmost column.
+using Glyph = std::array<std::uint8_t, kRows>;
+
+constexpr Glyph kDigits[10] = {
+    {0b01110, 0b10001, 0b10001, 0b10001, 0b10001, 0b10001, 0b01110}, // 0
+    {0b00100, 0b01100, 0b00100, 0b00100, 0b00100, 0b00100, 0b01110}, // 1
+    {0b01110, 0b10001, 0b00001, 0b00010, 0b00100, 0b01000, 0b11111}, // 2
+    {0b01110, 0b10001, 0b00001, 0b00110, 0b00001, 0b10001, 0b01110}, // 3
+    {0b00010, 0b00110, 0b01010, 0b10010, 0b11111, 0b00010, 0b00010}, // 4
+    {0b11111, 0b10000, 0b11110, 0b00001, 0b00001, 0b10001, 0b01110}, // 5
+    {0b00110, 0b01000, 0b10000, 0b11110, 0b10001, 0b10001, 0b01110}, // 6
+    {0b11111, 0b00001, 0b00010, 0b00100, 0b01000, 0b01000, 0b01000}, // 7
+    {0b01110, 0b10001, 0b10001, 0b01110, 0b10001, 0b10001, 0b01110}, // 8
+    {0b01110, 0b10001, 0b10001, 0b01111, 0b00001, 0b00010, 0b01100}, // 9
+};
+constexpr Glyph kColon = {0b00000, 0b00000, 0b00100, 0b00000, 0b00100, 0b00000, 0b00000};
+constexpr Glyph kMinus = {0b00000, 0b00000, 0b00000, 0b11111, 0b00000, 0b00000, 0b00000};
+constexpr Glyph kBlank = {};
+
+const Glyph& GlyphFor(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u >= u'0' && u <= u'9')
+        return kDigits[u - u'0'];
+    if (u == u':')
+        return kColon;
+    if (u == u'-')
+        return kMinus;
+    return kBlank;
+}
+
+} // namespace
+
+TRzLEDDisplay::TRzLEDDisplay(QWidget* parent)
+    : QWidget(parent)
+{
+    // Every pixel is painted, so Qt need not clear the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(caption_);
+}
+
+void TRzLEDDisplay::SetCaption(const QString& caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    setAccessibleName(caption_);
+    update();
+}
+
+void TRzLEDDisplay::SetSegOnColor(const QColor& c)
+{
+    if (c == segOn_)
+        return;
+    segOn_ = c;
+    update();
+}
+
+void TRzLEDDisplay::SetSegOffColor(const QColor& c)
+{
+    if (c == segOff_)
+        return;
+    segOff_ = c;
+    update();
+}
+
+void TRzLEDDisplay::SetBackColor(const QColor& c)
+{
+    if (c == back_)
+        return;
+    back_ = c;
+    update();
+}
+
+void TRzLEDDisplay::SetAlignment(Qt::Alignment a)
+{
+    if (a == alignment_)
+        return;
+    alignment_ = a;
+    update();
+}
+
+void TRzLEDDisplay::SetBorderOuter(Border b)
+{
+    if (b == border_)
+        return;
+    border_ = b;
+    update();
+}
+
+TRzLEDDisplay::Layout TRzLEDDisplay::ComputeLayout() const
+{
+    const QRect area = border_ == Border::Flat ? rect().adjusted(1, 1, -1, -1) : rect();
+    Layout l;
+    // Whole logical pixels keep every dot on the pixel grid, also at a device pixel ratio of 2.
+    l.pitch = std::max(1, area.height() / kPitchesHigh);
+    const int gap = l.pitch >= 4 ? l.pitch / 4 : (l.pitch >= 2 ? 1 : 0);
+    l.dot = l.pitch - gap;
+
+    const int n = int(caption_.size());
+    // The last dot of a row ends at its own edge, not at the pitch after it.
+    const int width = n > 0 ? ((n * kCellPitch - 1) - 1) * l.pitch + l.dot : 0;
+    const int height = (kRows - 1) * l.pitch + l.dot;
+
+    int x = area.left() + (area.width() - width) / 2;
+    if (alignment_ & Qt::AlignLeft)
+        x = area.left();
+    else if (alignment_ & Qt::AlignRight)
+        x = area.right() + 1 - width;
+    int y = area.top() + (area.height() - height) / 2;
+    if (alignment_ & Qt::AlignTop)
+        y = area.top();
+    else if (alignment_ & Qt::AlignBottom)
+        y = area.bottom() + 1 - height;
+    l.origin = QPoint(x, y);
+    return l;
+}
+
+QRect TRzLEDDisplay::DotRect(int index, int column, int row) const
+{
+    const Layout l = ComputeLayout();
+    return QRect(l.origin.x() + (index * kCellPitch + column) * l.pitch, l.origin.y() + row * l.pitch,
+                 l.dot, l.dot);
+}
+
+void TRzLEDDisplay::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), back_);
+    if (border_ == Border::Flat) {
+        p.setPen(Qt::black);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+    const Layout l = ComputeLayout();
+    // Small dots stay squares: a circle a few pixels wide only blurs.
+    const bool round = l.dot >= 4;
+    if (round)
+        p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    // Unlit dots the colour of the background need no drawing.
+    const bool drawUnlit = segOff_ != back_;
+
+    for (int i = 0; i < int(caption_.size()); ++i) {
+        const Glyph& glyph = GlyphFor(caption_[i]);
+        for (int row = 0; row < kRows; ++row) {
+            for (int col = 0; col < kColumns; ++col) {
+                const bool lit = glyph[row] & (1 << (kColumns - 1 - col));
+                if (!lit && !drawUnlit)
+                    continue;
+                const QRect dot(l.origin.x() + (i * kCellPitch + col) * l.pitch, l.origin.y() + row * l.pitch,
+                                l.dot, l.dot);
+                const QColor& color = lit ? segOn_ : segOff_;
+                if (round) {
+                    p.setBrush(color);
+                    p.drawEllipse(QRectF(dot));
+                } else {
+                    p.fillRect(dot, color);
+                }
+            }
+        }
+    }
+}
+
+void TRzLEDDisplay::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    emit DblClick();
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void TRzLEDDisplay::mouseMoveEvent(QMouseEvent* event)
+{
+    emit MouseMove(event);
+    QWidget::mouseMoveEvent(event);
+}

@@ -1,0 +1,250 @@
+// The LED display: its dots, their size and placement, crispness, repaints and events.
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+#include <set>
+
+#include "platform/LedDisplay.h"
+
+namespace {
+
+const QColor kOn(0, 255, 0);
+const QColor kOff(40, 40, 40);
+const QColor kBack(0, 0, 200);
+
+struct Led : ::testing::Test {
+    TRzLEDDisplay led;
+    void SetUp() override
+    {
+        led.SetSegOnColor(kOn);
+        led.SetSegOffColor(kOff);
+        led.SetBackColor(kBack);
+        led.resize(400, 90);
+    }
+    QImage Render(qreal dpr = 1.0)
+    {
+        QImage image(led.size() * dpr, QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::magenta);
+        led.render(&image);
+        return image;
+    }
+    // Colour at the centre of a dot (logical coordinates, also on a high-density image).
+    static QColor At(const QImage& image, QPointF logical)
+    {
+        const qreal dpr = image.devicePixelRatio();
+        return image.pixelColor(int(logical.x() * dpr), int(logical.y() * dpr));
+    }
+    QColor DotColor(const QImage& image, int index, int col, int row)
+    {
+        const QRect r = led.DotRect(index, col, row);
+        return At(image, QRectF(r).center());
+    }
+    // The 35 dots of one character as bits, lit = 1, row-major from the top left.
+    quint64 Pattern(const QImage& image, int index)
+    {
+        quint64 bits = 0;
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 5; ++col) {
+                const QColor c = DotColor(image, index, col, row);
+                EXPECT_TRUE(c == kOn || c == kOff) << "dot " << col << "," << row << " of " << index;
+                bits = bits << 1 | (c == kOn ? 1 : 0);
+            }
+        return bits;
+    }
+};
+
+TEST_F(Led, MinusLightsExactlyItsMiddleRow)
+{
+    led.SetCaption("-");
+    const QImage image = Render();
+    for (int row = 0; row < 7; ++row)
+        for (int col = 0; col < 5; ++col)
+            EXPECT_EQ(DotColor(image, 0, col, row), row == 3 ? kOn : kOff) << col << "," << row;
+}
+
+TEST_F(Led, ColonIsTwoDotsInTheMiddleColumn)
+{
+    led.SetCaption(":");
+    const quint64 colon = Pattern(Render(), 0);
+    EXPECT_EQ(__builtin_popcountll(colon), 2);
+    for (int row = 0; row < 7; ++row)
+        for (int col = 0; col < 5; ++col)
+            if (col != 2)
+                EXPECT_FALSE(colon >> (34 - (row * 5 + col)) & 1) << col << "," << row;
+}
+
+TEST_F(Led, EveryDigitHasItsOwnGlyphAndOtherCharactersAreBlankCells)
+{
+    led.SetCaption("0123456789x:-");
+    led.resize(800, 90);
+    const QImage image = Render();
+    std::set<quint64> seen;
+    for (int i = 0; i < 10; ++i) {
+        const quint64 p = Pattern(image, i);
+        EXPECT_NE(p, 0u) << "digit " << i;
+        EXPECT_TRUE(seen.insert(p).second) << "digit " << i << " looks like another";
+        // Rows are not mirrored or flipped: the 7 has its full bar at the top.
+        if (i == 7)
+            EXPECT_EQ(p >> 30, 0b11111u);
+    }
+    EXPECT_EQ(Pattern(image, 10), 0u) << "x is a blank cell of unlit dots";
+    EXPECT_NE(Pattern(image, 11), 0u);
+}
+
+TEST_F(Led, OneDotGapBetweenCharactersAndBackgroundBetweenDots)
+{
+    led.SetCaption("88");
+    const QImage image = Render();
+    const QRect last = led.DotRect(0, 4, 0);
+    const QRect next = led.DotRect(1, 0, 0);
+    const int pitch = led.DotRect(0, 1, 0).left() - led.DotRect(0, 0, 0).left();
+    EXPECT_EQ(next.left() - last.left(), 2 * pitch);
+    // Midway through the gap column, and between two dots of a row.
+    EXPECT_EQ(At(image, QPointF((last.right() + next.left()) / 2.0, last.center().y())), kBack);
+    const QRect before = led.DotRect(0, 3, 0);
+    EXPECT_EQ(At(image, QPointF((before.right() + last.left()) / 2.0 + 0.5, last.center().y())), kBack);
+}
+
+TEST_F(Led, DotsFollowTheHeightAndStayCentred)
+{
+    led.SetCaption("04:59");
+    int previous = 0;
+    for (int height : {27, 45, 90, 149, 300}) {
+        led.resize(1200, height);
+        const QRect first = led.DotRect(0, 0, 0);
+        const QRect last = led.DotRect(4, 4, 6);
+        const int pitch = led.DotRect(0, 1, 0).left() - first.left();
+        EXPECT_GT(pitch, previous) << height;
+        EXPECT_LE(7 * pitch, height) << height;
+        EXPECT_GE(9 * pitch, height - 8) << "dots should use the height: " << height;
+        previous = pitch;
+        // Centred: equal margins, to a pixel.
+        EXPECT_NEAR(first.left(), led.width() - 1 - last.right(), 1) << height;
+        EXPECT_NEAR(first.top(), led.height() - 1 - last.bottom(), 1) << height;
+    }
+}
+
+TEST_F(Led, AlignmentMovesTheDots)
+{
+    led.SetCaption("1");
+    led.SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(led.DotRect(0, 0, 0).left(), 0);
+    led.SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(led.DotRect(0, 4, 0).right(), led.width() - 1);
+}
+
+TEST_F(Led, CrispAtAnySizeAndAtDevicePixelRatioTwo)
+{
+    led.SetCaption("8");
+    for (int height : {20, 27, 90, 149}) {
+        led.resize(300, height);
+        for (qreal dpr : {1.0, 2.0}) {
+            const QImage image = Render(dpr);
+            const QRect on = led.DotRect(0, 1, 0);  // lit in an 8
+            const QRect off = led.DotRect(0, 0, 0); // unlit in an 8
+            // Centres are pure colour, and the middle of the space beside a dot is pure background.
+            EXPECT_EQ(At(image, QRectF(on).center()), kOn) << height << " @" << dpr;
+            EXPECT_EQ(At(image, QRectF(off).center()), kOff) << height << " @" << dpr;
+            if (on.width() < 4) {
+                // Small dots are whole squares with hard edges.
+                EXPECT_EQ(At(image, on.topLeft()), kOn) << height << " @" << dpr;
+                EXPECT_EQ(At(image, QPointF(on.right() + 1.25, on.bottom() + 1.25)), kBack) << height << " @" << dpr;
+            }
+        }
+    }
+}
+
+TEST_F(Led, UnlitDotsInTheBackgroundColourAreInvisible)
+{
+    led.SetSegOffColor(kBack);
+    led.SetCaption("1");
+    const QImage image = Render();
+    EXPECT_EQ(DotColor(image, 0, 0, 0), kBack);
+    EXPECT_EQ(DotColor(image, 0, 2, 0), kOn);
+}
+
+TEST_F(Led, AccessibleNameIsTheCaption)
+{
+    led.SetCaption("04:59");
+    EXPECT_EQ(led.accessibleName(), "04:59");
+}
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(Led, RepaintsOnlyWhenSomethingShownChanges)
+{
+    struct Row {
+        const char* name;
+        std::function<void(TRzLEDDisplay&)> same, changed;
+    };
+    const Row rows[] = {
+        {"caption", [](auto& l) { l.SetCaption("00"); }, [](auto& l) { l.SetCaption("01"); }},
+        {"on", [](auto& l) { l.SetSegOnColor(kOn); }, [](auto& l) { l.SetSegOnColor(Qt::red); }},
+        {"off", [](auto& l) { l.SetSegOffColor(kOff); }, [](auto& l) { l.SetSegOffColor(Qt::gray); }},
+        {"back", [](auto& l) { l.SetBackColor(kBack); }, [](auto& l) { l.SetBackColor(Qt::white); }},
+        {"alignment", [](auto& l) { l.SetAlignment(Qt::AlignCenter); },
+         [](auto& l) { l.SetAlignment(Qt::AlignLeft | Qt::AlignVCenter); }},
+        {"border", [](auto& l) { l.SetBorderOuter(TRzLEDDisplay::Border::None); },
+         [](auto& l) { l.SetBorderOuter(TRzLEDDisplay::Border::Flat); }},
+    };
+    for (const Row& row : rows) {
+        TRzLEDDisplay shown;
+        shown.SetSegOnColor(kOn);
+        shown.SetSegOffColor(kOff);
+        shown.SetBackColor(kBack);
+        shown.SetCaption("00");
+        shown.resize(200, 60);
+        shown.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        QCoreApplication::processEvents();
+        PaintCounter counter;
+        shown.installEventFilter(&counter);
+
+        row.same(shown);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.paints, 0) << row.name << " set to what it was";
+        row.changed(shown);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 1000)) << row.name << " changed";
+    }
+}
+
+TEST_F(Led, RaisesDoubleClickMouseMoveAndContextMenu)
+{
+    QSignalSpy dbl(&led, &TRzLEDDisplay::DblClick);
+    QSignalSpy move(&led, &TRzLEDDisplay::MouseMove);
+    QSignalSpy menu(&led, &QWidget::customContextMenuRequested);
+    led.setContextMenuPolicy(Qt::CustomContextMenu);
+    led.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&led));
+
+    QTest::mouseDClick(&led, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(&led, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(dbl.count(), 1);
+
+    QMouseEvent moved(QEvent::MouseMove, QPointF(30, 25), led.mapToGlobal(QPointF(30, 25)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&led, &moved);
+    ASSERT_EQ(move.count(), 1);
+
+    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(5, 6), led.mapToGlobal(QPoint(5, 6)));
+    QCoreApplication::sendEvent(&led, &context);
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(menu.at(0).at(0).toPoint(), QPoint(5, 6));
+}
+
+} // namespace

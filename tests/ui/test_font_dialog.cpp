@@ -1,0 +1,316 @@
+// The font and colour dialog, opened from the main window's menu and driven as a user would.
+#include <QColorDialog>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "core/ColorText.h"
+#include "dialog_test_fixture.h"
+#include "platform/QtColors.h"
+#include "ui/Unit_myfontdialog.h"
+
+namespace {
+
+const QColor Lime(0, 255, 0);
+const QColor Red(255, 0, 0);
+const QColor Black(0, 0, 0);
+const QColor Orange(255, 128, 0); // not one of the named colours
+const QColor Navy(0, 0, 128);      // clNavy
+
+// The text of the list's current row, or "(none)".
+QString Chosen(const QListWidget* list)
+{
+    return list->currentItem() && list->currentItem()->isSelected() ? list->currentItem()->text()
+                                                                     : QStringLiteral("(none)");
+}
+
+void ClickItem(QListWidget* list, const QString& text)
+{
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+}
+
+// Clicks a colour block and picks `color` in the colour picker, checking that the picker opened
+// on the block's colour.
+void PickColor(TColorSwatch* swatch, const QColor& color)
+{
+    const QColor preset = ToQColor(swatch->Color());
+    WhenModal<QColorDialog>([preset, color](QColorDialog& picker) {
+        EXPECT_EQ(picker.currentColor(), preset);
+        picker.setCurrentColor(color);
+        picker.accept();
+    });
+    QTest::mouseClick(swatch, Qt::LeftButton);
+    EXPECT_EQ(ToQColor(swatch->Color()), color);
+}
+
+} // namespace
+
+class FontDialogTest : public DialogTest {
+protected:
+    // Opens the dialog from the menu and runs `step` on it.
+    void OpenDialog(std::function<void(Tmyfontdialog&)> step)
+    {
+        WhenModal<Tmyfontdialog>([step](Tmyfontdialog& d) {
+            EXPECT_EQ(myfontdialog, &d);
+            step(d);
+        });
+        form->N6->trigger();
+        EXPECT_EQ(myfontdialog, nullptr) << "destroyed after use";
+    }
+};
+
+TEST_F(FontDialogTest, IsTheDesignedForm)
+{
+    Open().move(200, 200); // away from the screen's edges, so that centring is not clamped
+    OpenDialog([](Tmyfontdialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("字体设置"));
+        EXPECT_EQ(d.size(), QSize(560, 359));
+        EXPECT_EQ(d.font().pixelSize(), 16);
+        EXPECT_LE((d.geometry().center() - FrmMain->geometry().center()).manhattanLength(), 2);
+
+        EXPECT_EQ(d.focusWidget(), d.ListBox1) << "the first control of the tab order";
+        for (QWidget* next : std::initializer_list<QWidget*>{d.Edit1, d.Edit2, d.ListBox2, d.Edit3, d.ListBox3,
+                                                              d.Button1, d.Button2, d.ListBox1}) {
+            QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(d.focusWidget(), next) << next->metaObject()->className();
+        }
+        for (const QListWidget* list : {d.ListBox1, d.ListBox2, d.ListBox3})
+            EXPECT_EQ(list->visualItemRect(list->item(0)).height(), 16);
+
+        // "Default", then every installed family once, by name, in order.
+        ASSERT_GT(d.ListBox1->count(), 2);
+        EXPECT_EQ(d.ListBox1->item(0)->text(), QStringLiteral("Default"));
+        QStringList listed;
+        for (int row = 1; row < d.ListBox1->count(); ++row)
+            listed << d.ListBox1->item(row)->text();
+        for (int i = 1; i < listed.size(); ++i)
+            EXPECT_LT(listed[i - 1].compare(listed[i], Qt::CaseInsensitive), 0) << listed[i].toStdString();
+        for (const QString& family : QFontDatabase::families()) {
+            const QString name = family.section(QStringLiteral(" ["), 0, 0);
+            EXPECT_TRUE(listed.contains(name)) << family.toStdString();
+        }
+        EXPECT_EQ(d.ListBox3->count(), 20);
+        EXPECT_EQ(d.ListBox3->item(19)->text(), QStringLiteral("72"));
+        d.Button2->click();
+    });
+}
+
+TEST_F(FontDialogTest, OpensOnTheShownFontAndColours)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> ini;
+        std::function<void(QFont&)> restyle; // changes made to the display after start-up
+        QString edit1, list1, edit2, list2, edit3, list3;
+    };
+    const QString none = QStringLiteral("(none)");
+    const Case cases[] = {
+        {"designed font: bold, 60 is not a listed size", {}, nullptr,
+         QStringLiteral("宋体"), none, QStringLiteral("粗体"), QStringLiteral("粗体"), QStringLiteral("60"), none},
+        {"name found without regard to case", {"labelfontname=dejavu serif", "labelfontsize=12"}, nullptr,
+         QStringLiteral("dejavu serif"), QStringLiteral("DejaVu Serif"), QStringLiteral("粗体"),
+         QStringLiteral("粗体"), QStringLiteral("12"), QStringLiteral("12")},
+        {"italic", {"labelfontsize=72"}, [](QFont& f) { f.setBold(false), f.setItalic(true); },
+         QStringLiteral("宋体"), none, QStringLiteral("斜体"), QStringLiteral("斜体"), QStringLiteral("72"),
+         QStringLiteral("72")},
+        {"a style without a name", {}, [](QFont& f) { f.setUnderline(true); },
+         QStringLiteral("宋体"), none, QString(), none, QStringLiteral("60"), none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIni(c.ini);
+        Open();
+        if (c.restyle) {
+            QFont font = form->Label_tm->font();
+            c.restyle(font);
+            form->Label_tm->setFont(font);
+        }
+        OpenDialog([&c](Tmyfontdialog& d) {
+            EXPECT_EQ(d.Edit1->text(), c.edit1);
+            EXPECT_EQ(Chosen(d.ListBox1), c.list1);
+            EXPECT_EQ(d.Edit2->text(), c.edit2);
+            EXPECT_EQ(Chosen(d.ListBox2), c.list2);
+            EXPECT_EQ(d.Edit3->text(), c.edit3);
+            EXPECT_EQ(Chosen(d.ListBox3), c.list3);
+            EXPECT_EQ(d.Label1->Color(), tavrin::ColorValue(0x0000FF00));
+            EXPECT_EQ(d.Label5->Color(), tavrin::ColorValue(0x000000FF));
+            EXPECT_EQ(d.Label7->Color(), tavrin::ColorValue(0x00000000));
+            d.Button2->click();
+        });
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FontDialogTest, ListClicksCopyIntoTheFields)
+{
+    Open();
+    OpenDialog([](Tmyfontdialog& d) {
+        Retype(d.Edit2, QStringLiteral("something"));
+        ClickItem(d.ListBox2, QStringLiteral("粗斜体"));
+        EXPECT_EQ(d.Edit2->text(), QStringLiteral("粗斜体"));
+        // A click on the chosen row copies it again.
+        Retype(d.Edit2, QStringLiteral("something"));
+        ClickItem(d.ListBox2, QStringLiteral("粗斜体"));
+        EXPECT_EQ(d.Edit2->text(), QStringLiteral("粗斜体"));
+
+        ClickItem(d.ListBox3, QStringLiteral("24"));
+        EXPECT_EQ(d.Edit3->text(), QStringLiteral("24"));
+        QTest::keyClick(d.ListBox3, Qt::Key_Down);
+        EXPECT_EQ(d.Edit3->text(), QStringLiteral("26"));
+
+        ClickItem(d.ListBox1, QStringLiteral("DejaVu Serif"));
+        EXPECT_EQ(d.Edit1->text(), QStringLiteral("DejaVu Serif"));
+        d.Button2->click();
+    });
+}
+
+TEST_F(FontDialogTest, SizeFieldTakesDigitsOnly)
+{
+    Open();
+    OpenDialog([](Tmyfontdialog& d) {
+        Retype(d.Edit3, QStringLiteral("2a4 时-"));
+        EXPECT_EQ(d.Edit3->text(), QStringLiteral("24"));
+        Retype(d.Edit1, QStringLiteral("Noto Sans 2"));
+        EXPECT_EQ(d.Edit1->text(), QStringLiteral("Noto Sans 2")) << "the name is free text";
+        d.Button2->click();
+    });
+}
+
+TEST_F(FontDialogTest, OkAppliesNameStyleAndSize)
+{
+    struct Case {
+        QString name, style, size;
+        bool bold, italic;
+    };
+    const Case cases[] = {
+        {QStringLiteral("DejaVu Serif"), QStringLiteral("粗斜体"), QStringLiteral("24"), true, true},
+        {QStringLiteral("NoSuchFontTavrin"), QStringLiteral("常规"), QStringLiteral("12"), false, false},
+        {QStringLiteral("DejaVu Sans"), QStringLiteral("斜体"), QStringLiteral("100"), false, true},
+        // A text that is no style name leaves the style as it was (bold, as designed).
+        {QStringLiteral("宋体"), QStringLiteral("bold"), QStringLiteral("30"), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        Open();
+        OpenDialog([&c](Tmyfontdialog& d) {
+            Retype(d.Edit1, c.name);
+            Retype(d.Edit2, c.style);
+            Retype(d.Edit3, c.size);
+            d.Button1->click();
+        });
+        const QFont font = form->Label_tm->font();
+        EXPECT_EQ(font.family(), c.name);
+        EXPECT_EQ(font.bold(), c.bold);
+        EXPECT_EQ(font.italic(), c.italic);
+        EXPECT_EQ(QString::number(font.pointSize()), c.size);
+        EXPECT_EQ(form->LabelFontColour(), Lime);
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(IniPath())) << "nothing is written before the main window closes";
+}
+
+TEST_F(FontDialogTest, CancelAndTheCloseBoxKeepEverything)
+{
+    const std::vector<std::pair<const char*, std::function<void(Tmyfontdialog&)>>> ways{
+        {"取消", [](Tmyfontdialog& d) { d.Button2->click(); }},
+        {"close box", [](Tmyfontdialog& d) { d.close(); }},
+    };
+    Open();
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        OpenDialog([&leave](Tmyfontdialog& d) {
+            Retype(d.Edit1, QStringLiteral("DejaVu Serif"));
+            Retype(d.Edit3, QStringLiteral("12"));
+            PickColor(d.Label1, Orange);
+            PickColor(d.Label5, Navy);
+            PickColor(d.Label7, Orange);
+            leave(d);
+            EXPECT_FALSE(d.Accepted);
+        });
+        const QFont font = form->Label_tm->font();
+        EXPECT_EQ(font.family(), QStringLiteral("宋体"));
+        EXPECT_EQ(font.pointSize(), 60);
+        EXPECT_EQ(form->Countdown.LabelFontColor, "clLime");
+        EXPECT_EQ(form->Countdown.LabelFontOneColor, "clred");
+        EXPECT_EQ(form->LabelFontColour(), Lime);
+        EXPECT_EQ(form->RzLED->BackColor(), Black);
+        EXPECT_EQ(form->Color(), Black);
+    }
+}
+
+TEST_F(FontDialogTest, OkAppliesTheColoursAtOnceAndTheCloseStoresThem)
+{
+    Open();
+    OpenDialog([](Tmyfontdialog& d) {
+        PickColor(d.Label1, Orange);
+        PickColor(d.Label5, Navy);
+        PickColor(d.Label7, Navy);
+        d.Button1->click();
+        EXPECT_TRUE(d.Accepted);
+    });
+    EXPECT_EQ(form->Countdown.LabelFontColor, "$000080FF");
+    EXPECT_EQ(form->Countdown.LabelFontOneColor, "clNavy");
+    EXPECT_EQ(form->LabelFontColour(), Orange);
+    // Window and LED share the new background at once; the LED's lit colour waits for the next load.
+    EXPECT_EQ(form->RzLED->BackColor(), Navy);
+    EXPECT_EQ(form->RzLED->SegOffColor(), Navy);
+    EXPECT_EQ(form->Color(), Navy);
+    EXPECT_EQ(form->Label_tm->palette().color(QPalette::Window), Navy);
+    EXPECT_EQ(form->RzLED->SegOnColor(), Lime);
+    EXPECT_FALSE(std::filesystem::exists(IniPath()));
+
+    form->close();
+    EXPECT_TRUE(IniHasLine("labelfontcolor=$000080FF")) << IniBytes();
+    EXPECT_TRUE(IniHasLine("labelfontonecolor=clNavy"));
+    EXPECT_TRUE(IniHasLine("backcolor=clNavy"));
+}
+
+TEST_F(FontDialogTest, EmptySizeAppliesOnlyNameAndStyle)
+{
+    Open();
+    OpenDialog([](Tmyfontdialog& d) {
+        Retype(d.Edit1, QStringLiteral("DejaVu Serif"));
+        ClickItem(d.ListBox2, QStringLiteral("斜体"));
+        Retype(d.Edit3, QString());
+        PickColor(d.Label1, Orange);
+        PickColor(d.Label7, Navy);
+        d.Button1->click();
+    });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("'' is not a valid integer value."));
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+
+    const QFont font = form->Label_tm->font();
+    EXPECT_EQ(font.family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(font.italic());
+    EXPECT_FALSE(font.bold());
+    EXPECT_EQ(font.pointSize(), 60);
+    EXPECT_EQ(form->Countdown.LabelFontColor, "clLime");
+    EXPECT_EQ(form->LabelFontColour(), Lime);
+    EXPECT_EQ(form->RzLED->BackColor(), Black);
+}
+
+TEST_F(FontDialogTest, DoubleClickOnTheFreeAreaThanks)
+{
+    Open();
+    OpenDialog([this](Tmyfontdialog& d) {
+        QTest::mouseDClick(d.Label3, Qt::LeftButton);
+        QTest::mouseRelease(d.Label3, Qt::LeftButton);
+        EXPECT_TRUE(messages.empty()) << "a control is no free area";
+
+        QTest::mouseDClick(&d, Qt::LeftButton, {}, QPoint(10, 300));
+        QTest::mouseRelease(&d, Qt::LeftButton, {}, QPoint(10, 300));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, QStringLiteral("提示"));
+        for (const QString& text : {messages[0].text, d.Label8->text()}) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Tavrin"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("www")) || text.contains(QStringLiteral("http")));
+        }
+        d.Button2->click();
+    });
+}

@@ -1,0 +1,196 @@
+// The main window's start-up, appearance and close: what it reads from set.ini and writes back.
+#include "test_main_window_fixture.h"
+
+#include <QFontInfo>
+
+namespace {
+
+const QColor Lime(0, 255, 0);
+const QColor Black(0, 0, 0);
+const QColor Navy(0, 0, 128);
+
+// "宋体" as the file holds it (GBK).
+const std::string SimSunGbk = "\xCB\xCE\xCC\xE5";
+
+} // namespace
+
+TEST_F(MainWindowTest, FirstRunWithoutFileShowsTheDesignedWindow)
+{
+    TFrmMain& w = Open();
+
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tavrin- V1.1"));
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w.frameGeometry().size(), QSize(473, 149));
+    EXPECT_EQ(w.Label_tm->geometry(), w.rect());
+    EXPECT_EQ(w.RzLED->geometry(), w.rect());
+
+    EXPECT_TRUE(w.Label_tm->isVisible());
+    EXPECT_FALSE(w.RzLED->isVisible());
+    EXPECT_EQ(w.DisplayText(), QStringLiteral("60"));
+    EXPECT_EQ(w.RzLED->Caption(), QStringLiteral("60"));
+
+    const QFont font = w.Label_tm->font();
+    EXPECT_EQ(font.pointSize(), 60);
+    EXPECT_EQ(font.family(), QStringLiteral("宋体"));
+    EXPECT_TRUE(font.bold());
+    EXPECT_EQ(w.LabelFontColour(), Lime);
+    EXPECT_EQ(w.Color(), Black);
+    EXPECT_EQ(w.RzLED->SegOnColor(), Lime);
+    EXPECT_EQ(w.RzLED->SegOffColor(), Black);
+    EXPECT_EQ(w.RzLED->BackColor(), Black);
+
+    EXPECT_FALSE(w.tmr->Enabled());
+    EXPECT_EQ(w.tmr->Interval(), 1000);
+    EXPECT_TRUE(cues.played.empty());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(IniPath())) << "nothing is written before the close";
+}
+
+TEST_F(MainWindowTest, CloseOnFirstRunWritesTheSevenAppearanceKeys)
+{
+    Open().close();
+
+    EXPECT_EQ(IniBytes(), "[set]\r\n"
+                          "formwidth=473\r\n"
+                          "formheight=149\r\n"
+                          "labelfontsize=60\r\n"
+                          "labelfontname=" + SimSunGbk + "\r\n"
+                          "labelfontcolor=clLime\r\n"
+                          "labelfontonecolor=clred\r\n"
+                          "backcolor=clBlack\r\n");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowTest, AppearanceRoundTripsThroughTheFile)
+{
+    // The colour texts are written back as read, the background as the name of its value.
+    WriteIni({"showled=0", "time=300", "oneover=30", "formwidth=0x258", "formheight=$C8", "labelfontsize=40",
+              "labelfontname=DejaVu Sans", "labelfontcolor=$0000FFFF", "labelfontonecolor=CLAQUA",
+              "backcolor=$00000080"});
+    TFrmMain& w = Open();
+
+    EXPECT_EQ(w.frameGeometry().size(), QSize(600, 200));
+    EXPECT_EQ(w.Label_tm->font().pointSize(), 40);
+    EXPECT_EQ(w.Label_tm->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(w.LabelFontColour(), QColor(255, 255, 0));
+    EXPECT_EQ(w.Color(), QColor(128, 0, 0));
+    EXPECT_EQ(w.DisplayText(), QStringLiteral("05:00"));
+    w.close();
+
+    EXPECT_EQ(IniBytes(), "[set]\r\n"
+                          "showled=0\r\n"
+                          "time=300\r\n"
+                          "oneover=30\r\n"
+                          "formwidth=600\r\n"
+                          "formheight=200\r\n"
+                          "labelfontsize=40\r\n"
+                          "labelfontname=DejaVu Sans\r\n"
+                          "labelfontcolor=$0000FFFF\r\n"
+                          "labelfontonecolor=CLAQUA\r\n"
+                          "backcolor=clMaroon\r\n");
+}
+
+TEST_F(MainWindowTest, ReopeningKeepsTheSizeTheUserGaveIt)
+{
+    TFrmMain& first = Open();
+    first.resize(520, 180);
+    first.move(10, 20);
+    const QSize outer = first.frameGeometry().size();
+    first.close();
+
+    // The outer size, frame included, comes back unchanged however often the program runs.
+    for (int run = 0; run < 3; ++run) {
+        TFrmMain& w = Open();
+        EXPECT_EQ(w.frameGeometry().size(), outer) << "run " << run;
+        EXPECT_EQ(w.size(), QSize(520, 180)) << "run " << run;
+        EXPECT_EQ(w.pos().x(), 290) << "the position is not kept";
+        w.close();
+    }
+}
+
+TEST_F(MainWindowTest, ShowLedStartsWithTheLedDisplayOnTheSharedBackground)
+{
+    WriteIni({"showled=1", "time=45", "backcolor=clNavy", "labelfontcolor=clYellow"});
+    TFrmMain& w = Open();
+
+    EXPECT_TRUE(w.RzLED->isVisible());
+    EXPECT_FALSE(w.Label_tm->isVisible());
+    EXPECT_EQ(w.RzLED->Caption(), QStringLiteral("45"));
+    EXPECT_EQ(w.DisplayText(), QStringLiteral("45"));
+    EXPECT_EQ(w.RzLED->SegOnColor(), QColor(255, 255, 0));
+    EXPECT_EQ(w.RzLED->SegOffColor(), Navy);
+    EXPECT_EQ(w.RzLED->BackColor(), Navy);
+    EXPECT_EQ(w.Color(), Navy);
+}
+
+TEST_F(MainWindowTest, InvalidCountingColourIsReportedAtCreationAndAgainAtTheFirstShowing)
+{
+    WriteIni({"time=61", "formwidth=500", "labelfontsize=30", "labelfontcolor=lime", "labelfontonecolor=clBlue",
+              "backcolor=clNavy"});
+    TFrmMain& w = Open();
+
+    const QString report = QStringLiteral("'lime' is not a valid integer value.");
+    ASSERT_EQ(messages.size(), 2u);
+    for (const auto& m : messages) {
+        EXPECT_EQ(m.caption, QStringLiteral("Tavrin"));
+        EXPECT_EQ(m.text, report);
+        EXPECT_EQ(m.icon, QMessageBox::Critical);
+    }
+    // FormCreate stopped at the colour: what came before it holds, what came after keeps the design.
+    EXPECT_EQ(w.frameGeometry().width(), 500);
+    EXPECT_EQ(w.Label_tm->font().pointSize(), 30);
+    EXPECT_EQ(w.Countdown.LabelFontColor, "lime");
+    EXPECT_EQ(w.Countdown.LabelFontOneColor, "");
+    EXPECT_EQ(w.RzLED->BackColor(), Black);
+    // LoadCountdown failed at its colours, after the display was loaded.
+    EXPECT_EQ(w.DisplayText(), QStringLiteral("01:01"));
+    EXPECT_TRUE(w.Label_tm->isVisible());
+    EXPECT_FALSE(w.tmr->Enabled());
+}
+
+TEST_F(MainWindowTest, InvalidBackgroundIsReportedOnceAndTheCountdownLoads)
+{
+    WriteIni({"backcolor=navy"});
+    TFrmMain& w = Open();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("'navy' is not a valid integer value."));
+    EXPECT_EQ(w.Countdown.LabelFontOneColor, "clred");
+    EXPECT_EQ(w.DisplayText(), QStringLiteral("60"));
+    EXPECT_EQ(w.LabelFontColour(), Lime);
+}
+
+TEST_F(MainWindowTest, RefusedWriteAtCloseIsReportedAndTheWindowStillCloses)
+{
+    TFrmMain& w = Open();
+    // A folder in the file's place refuses every write, also for root.
+    std::filesystem::create_directory(IniPath());
+    w.close();
+
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
+    EXPECT_EQ(messages[0].text, QString::fromStdString("Unable to write to " + IniPath().string() + "."));
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+}
+
+TEST_F(MainWindowTest, LoadCountdownIsRunOnTheFirstShowingOnly)
+{
+    WriteIni({"time=30"});
+    TFrmMain& w = Open();
+    w.tmrTimer();
+    ASSERT_EQ(w.DisplayText(), QStringLiteral("29"));
+
+    w.hide();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.DisplayText(), QStringLiteral("29"));
+}
+
+TEST_F(MainWindowTest, GlobalFormVariableNamesTheCurrentWindow)
+{
+    Open();
+    EXPECT_EQ(FrmMain, form.get());
+    form.reset();
+    EXPECT_EQ(FrmMain, nullptr);
+}

@@ -1,0 +1,396 @@
+// The main window's commands as a user drives them: keys, menu, double-click, and the tick they start.
+#include "test_main_window_fixture.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+
+const QColor Lime(0, 255, 0);
+const QColor Red(255, 0, 0);
+
+void DoubleClick(QWidget* display)
+{
+    QTest::mouseDClick(display, Qt::LeftButton);
+    // Qt 6.4 leaves the button recorded as held after mouseDClick.
+    QTest::mouseRelease(display, Qt::LeftButton);
+}
+
+void Ticks(TFrmMain& w, int n)
+{
+    for (int i = 0; i < n; ++i)
+        w.tmrTimer();
+}
+
+} // namespace
+
+// ---- Keys -------------------------------------------------------------------------------
+
+struct KeyCase {
+    const char* name;
+    int startTicks;              // ticks run after a first Start, before the key (0: not started)
+    bool pausedBefore;           // Pause after those ticks
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    Cues cuesFromKey;            // cues the key itself played
+    bool runningAfter;
+    const char* displayAfter;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class KeySequenceTest : public MainWindowTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeySequenceTest, OnePressAndRelease)
+{
+    const KeyCase& c = GetParam();
+    WriteIni({"time=60"});
+    TFrmMain& w = OpenActive();
+    if (c.startTicks > 0) {
+        w.N11Click();
+        Ticks(w, c.startTicks);
+        if (c.pausedBefore)
+            w.N12Click();
+    }
+    cues.played.clear();
+
+    QTest::keyClick(&w, c.key, c.modifiers);
+
+    EXPECT_EQ(cues.played, c.cuesFromKey);
+    EXPECT_EQ(Running(), c.runningAfter);
+    EXPECT_EQ(Display(), QString::fromUtf8(c.displayAfter));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tavrin- V1.1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeySequenceTest,
+    ::testing::Values(
+        // The shortcut runs on the press, FormKeyUp once more on the release.
+        KeyCase{"F1StartsWithTheCueTwice", 0, false, Qt::Key_F1, Qt::NoModifier, {"start.wav", "start.wav"}, true, "60"},
+        KeyCase{"F1ResumesAPausedCountdownFromTheShownValue", 5, true, Qt::Key_F1, Qt::NoModifier,
+                {"start.wav", "start.wav"}, true, "55"},
+        KeyCase{"F2StopsARunningCountdown", 5, false, Qt::Key_F2, Qt::NoModifier, {}, false, "55"},
+        KeyCase{"F2WhenLoadedChangesNothing", 0, false, Qt::Key_F2, Qt::NoModifier, {}, false, "60"},
+        KeyCase{"F3ResetsARunningCountdownAndLeavesItStopped", 5, false, Qt::Key_F3, Qt::NoModifier, {}, false, "60"},
+        KeyCase{"F3ResetsAPausedCountdown", 5, true, Qt::Key_F3, Qt::NoModifier, {}, false, "60"},
+        // No shortcut matches with a modifier held: only the release acts.
+        KeyCase{"CtrlF1StartsOnceOnRelease", 0, false, Qt::Key_F1, Qt::ControlModifier, {"start.wav"}, true, "60"},
+        KeyCase{"ShiftF2PausesOnRelease", 5, false, Qt::Key_F2, Qt::ShiftModifier, {}, false, "55"},
+        KeyCase{"AltF3ResetsOnRelease", 5, false, Qt::Key_F3, Qt::AltModifier, {}, false, "60"},
+        KeyCase{"OtherKeysDoNothing", 5, false, Qt::Key_Space, Qt::NoModifier, {}, true, "55"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, HeldF1StartsOnceOnTheFinalRelease)
+{
+    TFrmMain& w = OpenActive();
+    QTest::simulateEvent(&w, true, Qt::Key_F1, Qt::NoModifier, {}, false);
+    for (int i = 0; i < 5; ++i) {
+        QTest::simulateEvent(&w, false, Qt::Key_F1, Qt::NoModifier, {}, true);
+        QTest::simulateEvent(&w, true, Qt::Key_F1, Qt::NoModifier, {}, true);
+    }
+    EXPECT_EQ(cues.played, Cues{"start.wav"}) << "only the first press runs the shortcut";
+    QTest::simulateEvent(&w, false, Qt::Key_F1, Qt::NoModifier, {}, false);
+    EXPECT_EQ(cues.played, (Cues{"start.wav", "start.wav"}));
+    EXPECT_TRUE(Running());
+}
+
+TEST_F(MainWindowTest, F10PutsTheContactLineIntoTheCaptionOnly)
+{
+    TFrmMain& w = OpenActive();
+    QTest::keyClick(&w, Qt::Key_F10);
+
+    EXPECT_NE(w.windowTitle(), QStringLiteral("Tavrin- V1.1"));
+    EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("Tavrin")));
+    EXPECT_FALSE(w.windowTitle().contains(QStringLiteral("http")));
+    EXPECT_TRUE(cues.played.empty());
+    EXPECT_FALSE(Running());
+    EXPECT_EQ(Display(), QStringLiteral("60"));
+}
+
+TEST_F(MainWindowTest, KeyUpTestsAreIndependentVirtualKeyCodes)
+{
+    TFrmMain& w = Open();
+    w.FormKeyUp(112);
+    EXPECT_TRUE(Running());
+    w.FormKeyUp(113);
+    EXPECT_FALSE(Running());
+    w.FormKeyUp(0x70 + 100); // not a key it knows
+    EXPECT_EQ(cues.played, Cues{"start.wav"});
+}
+
+// ---- Double-click -----------------------------------------------------------------------
+
+struct DblClickCase {
+    const char* name;
+    std::vector<std::string> ini;
+    int ticksRunning;    // ticks after Start before the double-click (-1: never started)
+    bool pause;          // Pause before the double-click
+    Cues cues;
+    bool runningAfter;
+    const char* displayAfter;
+};
+
+void PrintTo(const DblClickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DoubleClickTest : public MainWindowTest, public ::testing::WithParamInterface<DblClickCase> {};
+
+TEST_P(DoubleClickTest, OnTheVisibleDisplay)
+{
+    const DblClickCase& c = GetParam();
+    WriteIni(c.ini);
+    TFrmMain& w = Open();
+    if (c.ticksRunning >= 0) {
+        w.N11Click();
+        Ticks(w, c.ticksRunning);
+        if (c.pause)
+            w.N12Click();
+    }
+    cues.played.clear();
+
+    DoubleClick(w.Label_tm->isVisible() ? static_cast<QWidget*>(w.Label_tm) : w.RzLED);
+
+    EXPECT_EQ(cues.played, c.cues);
+    EXPECT_EQ(Running(), c.runningAfter);
+    EXPECT_EQ(Display(), QString::fromUtf8(c.displayAfter));
+    EXPECT_EQ(w.RzLED->Caption(), Display());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, DoubleClickTest,
+    ::testing::Values(
+        DblClickCase{"LoadedStartsWithoutCue", {"time=300"}, -1, false, {}, true, "05:00"},
+        DblClickCase{"RunningPausesWithoutCue", {"time=300"}, 263, false, {}, false, "00:37"},
+        DblClickCase{"PausedResumesWithoutCue", {"time=300"}, 263, true, {}, true, "00:37"},
+        DblClickCase{"EndedRestartsFromTheConfiguredTimeWithCue", {"time=61"}, 61, false, {"start.wav"}, true, "01:01"},
+        DblClickCase{"EndedSecondsFormRestarts", {"time=3"}, 3, false, {"start.wav"}, true, "3"},
+        DblClickCase{"ZeroConfiguredCountsAsEnded", {"time=0"}, -1, false, {"start.wav"}, true, "0"},
+        DblClickCase{"LedRunningPauses", {"showled=1", "time=20"}, 4, false, {}, false, "16"},
+        DblClickCase{"LedEndedRestarts", {"showled=1", "time=2"}, 2, false, {"start.wav"}, true, "2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, PausedAndResumedCountdownStaysInStep)
+{
+    WriteIni({"time=15", "oneover=5"});
+    TFrmMain& w = Open();
+    w.N11Click();
+    Ticks(w, 4);
+    DoubleClick(w.Label_tm);
+    DoubleClick(w.Label_tm);
+    Ticks(w, 6);
+    EXPECT_EQ(Display(), QStringLiteral("5"));
+    EXPECT_EQ(w.Countdown.RemainingSeconds, 5);
+    EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav"}));
+}
+
+// ---- The tick ---------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, ReminderColourComesAtOneOverAndResetRestoresTheCountingColour)
+{
+    WriteIni({"time=12", "oneover=10", "showled=0"});
+    TFrmMain& w = Open();
+    w.N11Click();
+
+    w.tmrTimer();
+    EXPECT_EQ(Display(), QStringLiteral("11"));
+    EXPECT_EQ(w.LabelFontColour(), Lime);
+
+    w.tmrTimer();
+    EXPECT_EQ(Display(), QStringLiteral("10"));
+    EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav"}));
+    EXPECT_EQ(w.LabelFontColour(), Red);
+    EXPECT_EQ(w.RzLED->SegOnColor(), Red);
+    EXPECT_TRUE(Running());
+
+    QTest::keyClick(&w, Qt::Key_F3);
+    EXPECT_EQ(Display(), QStringLiteral("12"));
+    EXPECT_EQ(w.LabelFontColour(), Lime);
+    EXPECT_EQ(w.RzLED->SegOnColor(), Lime);
+    EXPECT_FALSE(Running());
+}
+
+TEST_F(MainWindowTest, CountdownEndsWithTheEndCueAndStops)
+{
+    WriteIni({"time=61", "oneover=10"});
+    TFrmMain& w = Open();
+    w.N11Click();
+    w.tmrTimer();
+    EXPECT_EQ(Display(), QStringLiteral("01:00"));
+    w.tmrTimer();
+    EXPECT_EQ(Display(), QStringLiteral("00:59"));
+    Ticks(w, 59);
+    EXPECT_EQ(Display(), QStringLiteral("00:00"));
+    EXPECT_EQ(w.RzLED->Caption(), QStringLiteral("00:00"));
+    EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav", "end.wav"}));
+    EXPECT_FALSE(Running());
+}
+
+TEST_F(MainWindowTest, ReminderAtZeroFollowsTheEndCue)
+{
+    WriteIni({"time=2", "oneover=0"});
+    TFrmMain& w = Open();
+    w.N11Click();
+    Ticks(w, 2);
+    EXPECT_EQ(cues.played, (Cues{"start.wav", "end.wav", "warn.wav"}));
+    EXPECT_EQ(w.LabelFontColour(), Red);
+    EXPECT_FALSE(Running());
+}
+
+TEST_F(MainWindowTest, StartAfterTheEndRunsTheConfiguredTimeAgain)
+{
+    WriteIni({"time=3"});
+    TFrmMain& w = Open();
+    w.N11Click();
+    Ticks(w, 3);
+    ASSERT_EQ(Display(), QStringLiteral("0"));
+
+    w.N11Click();
+    w.tmrTimer();
+    EXPECT_EQ(Display(), QStringLiteral("2"));
+    EXPECT_TRUE(Running());
+}
+
+TEST_F(MainWindowTest, StartWithZeroConfiguredStopsAtTheFirstTick)
+{
+    WriteIni({"time=0"});
+    TFrmMain& w = Open();
+    w.N11Click();
+    w.tmrTimer();
+    EXPECT_EQ(Display(), QStringLiteral("0"));
+    EXPECT_FALSE(Running());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowTest, UnreadableDisplayStopsTheTimerBeforeTheMessage)
+{
+    WriteIni({"time=300"});
+    TFrmMain& w = Open();
+    w.N11Click();
+    w.SetDisplayText(QStringLiteral("0:5"));
+    w.tmrTimer();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("设置时间错误。"));
+    EXPECT_EQ(messages[0].icon, QMessageBox::NoIcon);
+    EXPECT_FALSE(messages[0].timerEnabled) << "ticks would pile up boxes under the open one";
+    EXPECT_FALSE(Running());
+    EXPECT_EQ(w.Countdown.RemainingSeconds, 299);
+}
+
+TEST_F(MainWindowTest, InvalidReminderColourFailsTheReminderTick)
+{
+    WriteIni({"time=12", "oneover=11", "labelfontonecolor=rosso"});
+    TFrmMain& w = Open();
+    w.N11Click();
+    w.tmrTimer();
+
+    EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav"}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("设置时间错误。"));
+    EXPECT_FALSE(messages[0].timerEnabled);
+    EXPECT_EQ(Display(), QStringLiteral("11"));
+    EXPECT_EQ(w.LabelFontColour(), Lime);
+}
+
+TEST_F(MainWindowTest, FailedReloadInATickIsReportedOnceAndStopsTheTimer)
+{
+    WriteIni({"time=2"});
+    TFrmMain& w = Open();
+    w.N11Click();
+    Ticks(w, 2);
+    WriteIni({"time=2"});
+    w.Countdown.LabelFontColor = "verde";
+    w.N11Click();
+    emit w.tmr->Timer(); // as the timer delivers it, so the error report catches the failure
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("'verde' is not a valid integer value."));
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_FALSE(Running());
+}
+
+TEST_F(MainWindowTest, ReportedFailureStopsTheCommandAtItsFailingStep)
+{
+    WriteIni({"time=20"});
+    TFrmMain& w = OpenActive();
+    w.N11Click();
+    Ticks(w, 3);
+    w.Countdown.LabelFontColor = "abc";
+
+    QTest::keyClick(&w, Qt::Key_F3);
+
+    ASSERT_EQ(messages.size(), 2u) << "once for the shortcut, once for the release";
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("'abc' is not a valid integer value."));
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_FALSE(Running());
+    EXPECT_EQ(Display(), QStringLiteral("20")) << "the reload got as far as the display";
+}
+
+// ---- The menu ---------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, MenuHoldsTheNineItemsInOrder)
+{
+    TFrmMain& w = Open();
+    const QList<QAction*> items = w.PopupMenu1->actions();
+    const std::vector<QAction*> expected{w.N11, w.N12, w.N13, w.N3, w.N6, w.N5, w.N7, w.N2, w.N4};
+    ASSERT_EQ(items.size(), qsizetype(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(items[qsizetype(i)], expected[i]) << i;
+
+    const QStringList captions{"开始倒时", "暂停倒时", "复位计时", "设置时间", "设置字体", "无边框", "窗口透明", "", "退出"};
+    for (qsizetype i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i]->text(), captions[i]) << i;
+    EXPECT_TRUE(w.N2->isSeparator());
+    EXPECT_EQ(w.N11->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(w.N12->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(w.N13->shortcut(), QKeySequence(Qt::Key_F3));
+    for (QAction* a : {w.N3, w.N6, w.N5, w.N7, w.N4})
+        EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
+    EXPECT_TRUE(w.N5->isCheckable() && !w.N5->isChecked());
+    EXPECT_TRUE(w.N7->isCheckable() && !w.N7->isChecked());
+}
+
+TEST_F(MainWindowTest, FontItemIsShownInTextModeOnly)
+{
+    for (const bool led : {false, true}) {
+        WriteIni({led ? "showled=1" : "showled=0"});
+        TFrmMain& w = Open();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(led ? static_cast<QWidget*>(w.RzLED) : w.Label_tm, &event);
+        ASSERT_TRUE(w.PopupMenu1->isVisible()) << "led " << led;
+        EXPECT_EQ(w.N6->isVisible(), !led) << "led " << led;
+        w.PopupMenu1->close();
+        form.reset();
+    }
+}
+
+TEST_F(MainWindowTest, MenuCommandsRunTheirHandlers)
+{
+    WriteIni({"time=30"});
+    TFrmMain& w = Open();
+    w.N11->trigger();
+    EXPECT_TRUE(Running());
+    Ticks(w, 2);
+    w.N12->trigger();
+    EXPECT_FALSE(Running());
+    w.N13->trigger();
+    EXPECT_EQ(Display(), QStringLiteral("30"));
+    EXPECT_EQ(cues.played, Cues{"start.wav"});
+}
+
+TEST_F(MainWindowTest, ExitClosesTheWindowAndSavesTheAppearance)
+{
+    TFrmMain& w = Open();
+    w.N4->trigger();
+    EXPECT_FALSE(w.isVisible());
+    const std::string ini = IniBytes();
+    EXPECT_NE(ini.find("formwidth=473\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("backcolor=clBlack\r\n"), std::string::npos) << ini;
+}

@@ -1,0 +1,238 @@
+// The time settings dialog, opened from the main window's menu and driven as a user would.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "dialog_test_fixture.h"
+#include "ui/Unit2.h"
+
+namespace {
+
+const QString Warning = QStringLiteral("软件只支持分钟的倒计时，超过1小时也只是显示为分钟");
+
+// Leaves Edit1 as a user does, with Tab to the next field.
+void LeaveEdit1(TFrmset& d)
+{
+    d.Edit1->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(d.Edit1->hasFocus());
+    QTest::keyClick(d.Edit1, Qt::Key_Tab);
+    EXPECT_TRUE(d.Edit2->hasFocus());
+}
+
+} // namespace
+
+class TimeDialogTest : public DialogTest {
+protected:
+    // Opens the dialog from the menu and runs `step` on it.
+    void OpenDialog(std::function<void(TFrmset&)> step)
+    {
+        WhenModal<TFrmset>(step);
+        form->N3->trigger();
+    }
+};
+
+TEST_F(TimeDialogTest, IsTheDesignedForm)
+{
+    Open().move(200, 200); // away from the screen's edges, so that centring is not clamped
+    OpenDialog([](TFrmset& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("设置时间"));
+        EXPECT_EQ(d.size(), QSize(289, 173));
+        EXPECT_EQ(d.minimumSize(), d.maximumSize()) << "fixed frame";
+        EXPECT_EQ(d.font().pixelSize(), 16);
+        EXPECT_EQ(d.Edit1->font().pixelSize(), 13);
+        EXPECT_TRUE(d.Edit1->inputMethodHints() & Qt::ImhDigitsOnly);
+        EXPECT_EQ(d.focusWidget(), d.Edit1) << "the first field of the tab order";
+        for (QWidget* next : std::initializer_list<QWidget*>{d.Edit2, d.CheckBox1, d.Button1, d.Button2, d.Edit1}) {
+            QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(d.focusWidget(), next) << next->metaObject()->className();
+        }
+        EXPECT_EQ(d.CheckBox1->text(), QStringLiteral("时间显示为LED格式"));
+        EXPECT_EQ(d.Button1->text(), QStringLiteral("确定"));
+        EXPECT_EQ(d.Button2->text(), QStringLiteral("取消"));
+        // Centred on the main window.
+        EXPECT_LE((d.geometry().center() - FrmMain->geometry().center()).manhattanLength(), 2);
+        d.Button2->click();
+    });
+}
+
+TEST_F(TimeDialogTest, OpeningPausesTheCountdownAndShowsTheStoredValues)
+{
+    WriteIni({"showled=1", "time=300", "oneover=20"});
+    Open();
+    form->N11->trigger();
+    ASSERT_TRUE(form->tmr->Enabled());
+    form->tmrTimer();
+    ASSERT_EQ(form->DisplayText(), QStringLiteral("04:59"));
+
+    OpenDialog([](TFrmset& d) {
+        EXPECT_FALSE(FrmMain->tmr->Enabled());
+        EXPECT_TRUE(d.CheckBox1->isChecked());
+        EXPECT_EQ(d.Edit1->text(), QStringLiteral("300"));
+        EXPECT_EQ(d.Edit2->text(), QStringLiteral("20"));
+        d.Button2->click();
+    });
+    EXPECT_FALSE(form->tmr->Enabled()) << "stays paused after Cancel";
+    EXPECT_EQ(form->DisplayText(), QStringLiteral("04:59"));
+
+    // Each opening is a new dialog that reads the file again.
+    WriteIni({"time=", "oneover=7"});
+    OpenDialog([](TFrmset& d) {
+        EXPECT_FALSE(d.CheckBox1->isChecked());
+        EXPECT_EQ(d.Edit1->text(), QString());
+        EXPECT_EQ(d.Edit2->text(), QStringLiteral("7"));
+        d.Button2->click();
+    });
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TimeDialogTest, CancelEscapeAndTheCloseBoxWriteNothing)
+{
+    const std::vector<std::pair<const char*, std::function<void(TFrmset&)>>> ways{
+        {"取消", [](TFrmset& d) { d.Button2->click(); }},
+        {"close box", [](TFrmset& d) { d.close(); }},
+        {"Escape", [](TFrmset& d) { QTest::keyClick(d.Edit2, Qt::Key_Escape); }},
+    };
+    WriteIni({"showled=0", "time=300", "oneover=20"});
+    const std::string before = IniBytes();
+    Open();
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        OpenDialog([&leave](TFrmset& d) {
+            Retype(d.Edit1, QStringLiteral("90"));
+            Retype(d.Edit2, QStringLiteral("5"));
+            d.CheckBox1->setChecked(true);
+            leave(d);
+        });
+        EXPECT_FALSE(Frmset->isVisible());
+        EXPECT_EQ(IniBytes(), before);
+        EXPECT_EQ(form->DisplayText(), QStringLiteral("05:00"));
+        EXPECT_TRUE(form->Label_tm->isVisible());
+    }
+}
+
+TEST_F(TimeDialogTest, FieldsTakeDigitsOnly)
+{
+    Open();
+    OpenDialog([](TFrmset& d) {
+        for (QLineEdit* edit : {d.Edit1, d.Edit2}) {
+            Retype(edit, QStringLiteral("9a0 b-时1"));
+            EXPECT_EQ(edit->text(), QStringLiteral("901"));
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_EQ(edit->text(), QStringLiteral("90"));
+
+            // Pasted text cannot bring letters in either.
+            QGuiApplication::clipboard()->setText(QStringLiteral("12ab"));
+            edit->paste();
+            EXPECT_EQ(edit->text(), QStringLiteral("90"));
+            QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+            edit->paste();
+            EXPECT_EQ(edit->text(), QStringLiteral("9012"));
+        }
+        EXPECT_TRUE(d.isVisible()) << "Enter in a field does not press 确定";
+        d.Button2->click();
+    });
+}
+
+TEST_F(TimeDialogTest, LeavingTheLengthFieldChecksIt)
+{
+    struct Case {
+        const char* typed;
+        std::vector<Message> expected;
+    };
+    const Case cases[] = {
+        {"3600", {}},
+        {"4000", {{QStringLiteral("提示"), Warning, QMessageBox::NoIcon}}},
+        {"", {{QStringLiteral("Tavrin"), QStringLiteral("'' is not a valid integer value."), QMessageBox::Critical}}},
+        {"99999999999",
+         {{QStringLiteral("Tavrin"), QStringLiteral("'99999999999' is not a valid integer value."),
+           QMessageBox::Critical}}},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        OpenDialog([&c](TFrmset& d) {
+            Retype(d.Edit1, QString::fromLatin1(c.typed));
+            LeaveEdit1(d);
+            EXPECT_EQ(d.Edit1->text(), QString::fromLatin1(c.typed)) << "kept as typed";
+            d.Button2->click();
+        });
+        ASSERT_EQ(messages.size(), c.expected.size());
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            EXPECT_EQ(messages[i].caption, c.expected[i].caption);
+            EXPECT_EQ(messages[i].text, c.expected[i].text);
+            EXPECT_EQ(messages[i].icon, c.expected[i].icon);
+        }
+    }
+}
+
+TEST_F(TimeDialogTest, OkWritesTheFieldsAsTypedAndReloads)
+{
+    struct Case {
+        const char* time;
+        const char* oneover;
+        bool led;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"90", "15", false, "01:30"},
+        {"4000", "10", false, "66:40"},
+        {"45", "5", true, "45"},
+        {"", "", false, "60"}, // stored empty, read back as the loader's default
+    };
+    WriteIni({"showled=1", "time=300", "oneover=20"});
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        OpenDialog([this, &c](TFrmset& d) {
+            // Edit1 last, so that it is not left before 确定.
+            Retype(d.Edit2, QString::fromLatin1(c.oneover));
+            messages.clear(); // leaving Edit1 with the previous case's value
+            Retype(d.Edit1, QString::fromLatin1(c.time));
+            d.CheckBox1->setChecked(c.led);
+            d.Button1->click();
+        });
+        EXPECT_FALSE(Frmset->isVisible());
+        EXPECT_TRUE(IniHasLine(std::string("showled=") + (c.led ? "1" : "0")));
+        EXPECT_TRUE(IniHasLine(std::string("time=") + c.time)) << IniBytes();
+        EXPECT_TRUE(IniHasLine(std::string("oneover=") + c.oneover)) << IniBytes();
+        EXPECT_EQ(form->DisplayText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(form->RzLED->Caption(), QString::fromLatin1(c.shown));
+        // The display mode switches at once.
+        EXPECT_EQ(form->RzLED->isVisible(), c.led);
+        EXPECT_EQ(form->Label_tm->isVisible(), !c.led);
+        EXPECT_FALSE(form->tmr->Enabled()) << "waits for Start";
+        // 4000 warns when the field is left, not on 确定.
+        EXPECT_TRUE(messages.empty());
+    }
+}
+
+TEST_F(TimeDialogTest, RefusedWriteKeepsTheDialogOpenWithWhatWasTyped)
+{
+    WriteIni({"showled=0", "time=300", "oneover=20"});
+    std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    const std::string before = IniBytes();
+    Open();
+    OpenDialog([this](TFrmset& d) {
+        Retype(d.Edit1, QStringLiteral("90"));
+        d.Button1->click();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
+        EXPECT_EQ(messages[0].text,
+                  QStringLiteral("Unable to write to %1.").arg(QString::fromStdString(IniPath().string())));
+        EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.Edit1->text(), QStringLiteral("90"));
+        EXPECT_EQ(FrmMain->DisplayText(), QStringLiteral("05:00")) << "no reload";
+
+        // Once the file may be written, the same click goes through.
+        std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+        d.Button1->click();
+    });
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_NE(IniBytes(), before);
+    EXPECT_EQ(form->DisplayText(), QStringLiteral("01:30"));
+}

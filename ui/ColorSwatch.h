@@ -1,0 +1,27 @@
+// A colour block: a label without text filled with its colour, clicked to pick another.
+#pragma once
+
+#include <QLabel>
+
+#include "core/ColorText.h"
+
+class TColorSwatch : public QLabel {
+    Q_OBJECT
+public:
+    explicit TColorSwatch(QWidget* parent = nullptr);
+
+    // Kept as the stored value, so system colours and identifiers survive a round trip.
+    tavrin::ColorValue Color() const { return color_; }
+    void SetColor(tavrin::ColorValue color);
+
+signals:
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    tavrin::ColorValue color_ = 0;
+};

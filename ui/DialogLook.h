@@ -1,0 +1,13 @@
+// What the two dialogs share in look: their font and the list boxes' fixed row height.
+#pragma once
+
+#include <QFont>
+
+class QListWidget;
+
+// The designed dialog font ("宋体") at a pixel size, falling back to a Simplified Chinese font
+// that is installed here, so Han characters take their mainland forms.
+QFont DialogFont(int pixelSize);
+
+// Every row of `list` exactly `pixels` high.
+void SetRowHeight(QListWidget* list, int pixels);

@@ -1,0 +1,472 @@
+// The main form: its design, form events, countdown binding, commands and keys.
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <exception>
+
+#include "core/ColorText.h"
+#include "core/SettingsFile.h"
+#include "platform/Application.h"
+#include "platform/MessageBox.h"
+#include "platform/QtColors.h"
+
+TFrmMain* FrmMain = nullptr;
+
+namespace {
+
+constexpr int VK_F1 = 112;
+constexpr int VK_F2 = 113;
+constexpr int VK_F3 = 114;
+constexpr int VK_F10 = 121;
+
+// The F10 caption: names the program and points nowhere else.
+const QString ContactCaption = QStringLiteral("Tavrin 倒计时 V1.1 —— 意见与问题请留给 Tavrin 的维护者");
+
+// The Windows virtual-key code the key handler tests, for the keys it cares about.
+int VirtualKey(int qtKey)
+{
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return VK_F1 + (qtKey - Qt::Key_F1);
+    return 0;
+}
+
+QString ApplicationTitle()
+{
+    return QGuiApplication::applicationDisplayName();
+}
+
+QColor ColourOf(const std::string& colorText)
+{
+    return ToQColor(tavrin::ColorFromText(colorText));
+}
+
+// Stored sizes are held to what can be shown: a window big enough to see and grab, never
+// beyond the screen, and a font size the renderer can draw.
+constexpr QSize MinimumOuterSize(40, 20);
+constexpr int DefaultFontPoints = 60;
+constexpr int MaximumFontPoints = 1000;
+
+QSize FitToScreen(QSize outer, const QScreen* screen)
+{
+    const QSize most = screen ? screen->availableGeometry().size().expandedTo(QSize(473, 149)) : QSize(473, 149);
+    return outer.expandedTo(MinimumOuterSize).boundedTo(most);
+}
+
+int FitFontPoints(int points)
+{
+    return points < 1 ? DefaultFontPoints : std::min(points, MaximumFontPoints);
+}
+
+// How long to wait after mapping for the window manager to report the frame.
+constexpr int FrameCheckIntervalMs = 50;
+constexpr int FrameChecks = 60;
+
+} // namespace
+
+TFrmMain::TFrmMain(std::filesystem::path programDir, tavrin::CuePlayer& player, QWidget* parent)
+    : QWidget(parent), programDir_(std::move(programDir)), player_(player)
+{
+    FrmMain = this;
+    BuildControls();
+    BuildMenu();
+
+    frameWatch_.setInterval(FrameCheckIntervalMs);
+    connect(&frameWatch_, &QTimer::timeout, this, [this] {
+        ApplyOuterSizeIfFrameKnown();
+        if (!outerPending_ || --frameChecksLeft_ <= 0)
+            frameWatch_.stop();
+    });
+
+    // Creation goes on after a failure, which the error report shows.
+    Guarded([this] { FormCreate(); });
+}
+
+TFrmMain::~TFrmMain()
+{
+    if (FrmMain == this)
+        FrmMain = nullptr;
+}
+
+void TFrmMain::BuildControls()
+{
+    setWindowTitle(QStringLiteral("Tavrin- V1.1"));
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // The form takes the keyboard itself so that it sees every key first.
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    move(290, -1);
+
+    Label_tm = new TLabel(QStringLiteral("Label_tm"), this);
+    Label_tm->setObjectName(QStringLiteral("Label_tm"));
+    Label_tm->setTextFormat(Qt::PlainText);
+    Label_tm->setAlignment(Qt::AlignCenter);
+    Label_tm->setAutoFillBackground(true);
+    Label_tm->setFocusPolicy(Qt::NoFocus);
+    QFont font(QStringLiteral("Arial Narrow"));
+    font.setBold(true);
+    font.setPixelSize(67);
+    Label_tm->setFont(font);
+
+    RzLED = new TRzLEDDisplay(this);
+    RzLED->setObjectName(QStringLiteral("RzLED"));
+    RzLED->SetBorderOuter(TRzLEDDisplay::Border::None);
+    RzLED->SetAlignment(Qt::AlignCenter);
+    RzLED->SetCaption(QStringLiteral("00"));
+    RzLED->SetSegOffColor(Qt::black);
+    RzLED->setFocusPolicy(Qt::NoFocus);
+    RzLED->setVisible(false);
+
+    SetColor(ToQColor(0x00000080)); // clMaroon until the first load
+    SetOuterSize(QSize(473, 149));
+
+    tmr = new TTimer(this);
+    tmr->SetInterval(1000);
+    tmr->SetEnabled(false);
+
+    const auto guardedSlot = [this](void (TFrmMain::*handler)()) {
+        return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(tmr, &TTimer::Timer, this, guardedSlot(&TFrmMain::tmrTimer));
+    connect(Label_tm, &TLabel::DblClick, this, guardedSlot(&TFrmMain::Label_tmDblClick));
+    connect(RzLED, &TRzLEDDisplay::DblClick, this, guardedSlot(&TFrmMain::Label_tmDblClick));
+    connect(Label_tm, &TLabel::MouseMove, this, [this](QMouseEvent* e) { Guarded([&] { Label_tmMouseMove(e); }); });
+    connect(RzLED, &TRzLEDDisplay::MouseMove, this, [this](QMouseEvent* e) { Guarded([&] { RzLEDMouseMove(e); }); });
+}
+
+void TFrmMain::BuildMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+
+    const auto item = [this](const char* name, const QString& caption, void (TFrmMain::*handler)(),
+                             QKeySequence shortcut = {}) {
+        auto* action = PopupMenu1->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!shortcut.isEmpty()) {
+            action->setShortcut(shortcut);
+            // On the window as well, so the key works while the menu is closed.
+            action->setShortcutContext(Qt::WindowShortcut);
+            // One command per press; the release runs it once more through FormKeyUp.
+            action->setAutoRepeat(false);
+            addAction(action);
+        }
+        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        return action;
+    };
+
+    N11 = item("N11", QStringLiteral("开始倒时"), &TFrmMain::N11Click, QKeySequence(Qt::Key_F1));
+    N12 = item("N12", QStringLiteral("暂停倒时"), &TFrmMain::N12Click, QKeySequence(Qt::Key_F2));
+    N13 = item("N13", QStringLiteral("复位计时"), &TFrmMain::N13Click, QKeySequence(Qt::Key_F3));
+    N3 = item("N3", QStringLiteral("设置时间"), &TFrmMain::N3Click);
+    N6 = item("N6", QStringLiteral("设置字体"), &TFrmMain::N6Click);
+    N5 = item("N5", QStringLiteral("无边框"), &TFrmMain::N5Click);
+    N7 = item("N7", QStringLiteral("窗口透明"), &TFrmMain::N7Click);
+    N5->setCheckable(true);
+    N7->setCheckable(true);
+    N2 = PopupMenu1->addSeparator();
+    N2->setObjectName(QStringLiteral("N2"));
+    N4 = item("N4", QStringLiteral("退出"), &TFrmMain::N4Click);
+
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { Guarded([this] { PopupMenu1Popup(); }); });
+}
+
+// ---- Properties -------------------------------------------------------------------------
+
+QString TFrmMain::DisplayText() const
+{
+    return Label_tm->text();
+}
+
+void TFrmMain::SetDisplayText(const QString& text)
+{
+    Label_tm->setText(text);
+    RzLED->SetCaption(text);
+}
+
+QColor TFrmMain::Color() const
+{
+    return palette().color(QPalette::Window);
+}
+
+void TFrmMain::SetColor(const QColor& color)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, color);
+    setPalette(pal);
+    // Label_tm is opaque in the form's colour.
+    QPalette labelPal = Label_tm->palette();
+    labelPal.setColor(QPalette::Window, color);
+    Label_tm->setPalette(labelPal);
+}
+
+QColor TFrmMain::LabelFontColour() const
+{
+    return Label_tm->palette().color(QPalette::WindowText);
+}
+
+void TFrmMain::SetLabelFontColour(const QColor& color)
+{
+    QPalette pal = Label_tm->palette();
+    pal.setColor(QPalette::WindowText, color);
+    Label_tm->setPalette(pal);
+}
+
+QSize TFrmMain::OuterSize() const
+{
+    return outerPending_ ? wantedOuter_ : frameGeometry().size();
+}
+
+void TFrmMain::SetOuterSize(QSize size)
+{
+    wantedOuter_ = FitToScreen(size, screen());
+    outerPending_ = true;
+    // Until the frame is known the client takes the whole outer size; without a window
+    // manager that is also the final size.
+    resize(wantedOuter_);
+    ApplyOuterSizeIfFrameKnown();
+}
+
+void TFrmMain::ApplyOuterSizeIfFrameKnown()
+{
+    if (!outerPending_ || !windowHandle() || !isVisible())
+        return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull())
+        return;
+    outerPending_ = false;
+    resize(wantedOuter_.shrunkBy(frame).expandedTo(QSize(1, 1)));
+}
+
+// ---- Form events ------------------------------------------------------------------------
+
+void TFrmMain::FormCreate()
+{
+    tavrin::SettingsFile file(SettingsPath());
+    const int width = file.ReadNumber("set", "formwidth", 473);
+    const int height = file.ReadNumber("set", "formheight", 149);
+    SetOuterSize(QSize(width, height));
+
+    QFont font = Label_tm->font();
+    font.setPointSize(FitFontPoints(file.ReadNumber("set", "labelfontsize", DefaultFontPoints)));
+    font.setFamily(QString::fromStdString(file.ReadText("set", "labelfontname", "宋体")));
+    Label_tm->setFont(font);
+
+    // Stored before it is converted, so an invalid text fails again in LoadCountdown.
+    Countdown.LabelFontColor = file.ReadText("set", "labelfontcolor", "clLime");
+    SetLabelFontColour(ColourOf(Countdown.LabelFontColor));
+    Countdown.LabelFontOneColor = file.ReadText("set", "labelfontonecolor", "clred");
+    RzLED->SetBackColor(ColourOf(file.ReadText("set", "backcolor", "clBlack")));
+}
+
+void TFrmMain::FormShow()
+{
+    LoadCountdown();
+}
+
+void TFrmMain::FormClose()
+{
+    tavrin::SettingsFile file(SettingsPath());
+    const QSize outer = OuterSize();
+    file.WriteNumber("set", "formwidth", outer.width());
+    file.WriteNumber("set", "formheight", outer.height());
+    const QFont font = Label_tm->font();
+    file.WriteNumber("set", "labelfontsize", font.pointSize());
+    file.WriteText("set", "labelfontname", font.family().toStdString());
+    file.WriteText("set", "labelfontcolor", Countdown.LabelFontColor);
+    file.WriteText("set", "labelfontonecolor", Countdown.LabelFontOneColor);
+    file.WriteText("set", "backcolor", tavrin::ColorToText(ToColorValue(RzLED->BackColor())));
+}
+
+void TFrmMain::FormKeyUp(int key)
+{
+    if (key == VK_F1)
+        N11Click();
+    if (key == VK_F2)
+        N12Click();
+    if (key == VK_F3)
+        N13Click();
+    if (key == VK_F10)
+        setWindowTitle(ContactCaption);
+}
+
+// ---- Countdown --------------------------------------------------------------------------
+
+void TFrmMain::LoadCountdown()
+{
+    tavrin::LoadedCountdown loaded;
+    {
+        const tavrin::SettingsFile file(SettingsPath());
+        loaded = tavrin::LoadCountdown(file, Countdown);
+    }
+    Label_tm->setVisible(!loaded.ShowLed);
+    RzLED->setVisible(loaded.ShowLed);
+    SetDisplayText(QString::fromStdString(loaded.DisplayText));
+
+    // Back to the counting colour; the background is shared by both displays and the form.
+    SetLabelFontColour(ColourOf(Countdown.LabelFontColor));
+    RzLED->SetSegOnColor(LabelFontColour());
+    SetColor(RzLED->BackColor());
+    RzLED->SetSegOffColor(RzLED->BackColor());
+}
+
+void TFrmMain::tmrTimer()
+{
+    if (tavrin::NeedsReloadBeforeTick(DisplayText().toStdString(), Countdown.MinutesMode)) {
+        try {
+            LoadCountdown();
+        } catch (...) {
+            // Otherwise every following tick would fail the same way and pile up reports.
+            tmr->SetEnabled(false);
+            throw;
+        }
+        if (tavrin::NeedsReloadBeforeTick(DisplayText().toStdString(), Countdown.MinutesMode)) {
+            tmr->SetEnabled(false);
+            return;
+        }
+    }
+
+    const tavrin::TickOutcome outcome = tavrin::Tick(Countdown, DisplayText().toStdString());
+    SetDisplayText(QString::fromStdString(outcome.DisplayText));
+    for (const tavrin::Cue cue : outcome.Cues)
+        PlayWave(tavrin::CueName(cue));
+    if (outcome.StopTimer)
+        tmr->SetEnabled(false);
+    if (outcome.Failed)
+        return FailTick();
+    if (outcome.ReminderColour) {
+        QColor reminder;
+        try {
+            reminder = ColourOf(Countdown.LabelFontOneColor);
+        } catch (const std::exception&) {
+            return FailTick();
+        }
+        SetLabelFontColour(reminder);
+        RzLED->SetSegOnColor(reminder);
+    }
+}
+
+void TFrmMain::FailTick()
+{
+    // Stopped before the box opens: ticks would otherwise go on arriving under it.
+    tmr->SetEnabled(false);
+    ShowMessage(ApplicationTitle(), QStringLiteral("设置时间错误。"));
+}
+
+void TFrmMain::PlayWave(std::string_view name)
+{
+    player_.PlayWave(name);
+}
+
+// ---- Commands ---------------------------------------------------------------------------
+
+void TFrmMain::N11Click()
+{
+    PlayWave(tavrin::CueName(tavrin::Cue::Start));
+    tmr->SetEnabled(true);
+}
+
+void TFrmMain::N12Click()
+{
+    tmr->SetEnabled(false);
+}
+
+void TFrmMain::N13Click()
+{
+    tmr->SetEnabled(false);
+    LoadCountdown();
+}
+
+void TFrmMain::N5Click() {}
+
+void TFrmMain::N7Click() {}
+
+void TFrmMain::N4Click()
+{
+    close();
+}
+
+void TFrmMain::PopupMenu1Popup()
+{
+    N6->setVisible(Label_tm->isVisibleTo(this));
+}
+
+void TFrmMain::Label_tmDblClick()
+{
+    if (!tavrin::IsEndValue(DisplayText().toStdString())) {
+        tmr->SetEnabled(!tmr->Enabled());
+        return;
+    }
+    PlayWave(tavrin::CueName(tavrin::Cue::Start));
+    tmr->SetEnabled(false);
+    LoadCountdown();
+    tmr->SetEnabled(true);
+}
+
+void TFrmMain::Label_tmMouseMove(QMouseEvent*) {}
+
+void TFrmMain::RzLEDMouseMove(QMouseEvent*) {}
+
+// ---- Qt events --------------------------------------------------------------------------
+
+void TFrmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    Guarded([this] { FormShow(); });
+    ApplyOuterSizeIfFrameKnown();
+    if (outerPending_) {
+        frameChecksLeft_ = FrameChecks;
+        frameWatch_.start();
+    }
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event)
+{
+    Guarded([this] { FormClose(); });
+    event->accept();
+}
+
+void TFrmMain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Both displays fill the client area on the same spot; no layout, so a big font
+    // never forces the window larger.
+    Label_tm->setGeometry(rect());
+    RzLED->setGeometry(rect());
+}
+
+void TFrmMain::keyReleaseEvent(QKeyEvent* event)
+{
+    // A held key repeats as press/release pairs; only the final release counts.
+    if (event->isAutoRepeat())
+        return;
+    const int key = VirtualKey(event->key());
+    Guarded([this, key] { FormKeyUp(key); });
+}
+
+void TFrmMain::contextMenuEvent(QContextMenuEvent* event)
+{
+    PopupMenu1->popup(event->globalPos());
+}
+
+bool TFrmMain::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        ApplyOuterSizeIfFrameKnown();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
