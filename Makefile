@@ -1,8 +1,13 @@
 # Thin wrapper over CMake; `make run` and `make test` also install what is missing.
 BUILD ?= build
+SAN_BUILD ?= build-san
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= 2
+BENCH_BUILD ?= build-bench
+FUZZ_SECONDS ?= 600
+SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: deps configure build run test clean
+.PHONY: bench deps configure build run test sanitize fuzz-replay fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -16,8 +21,46 @@ build: configure
 run: build
 	@bash scripts/run-program $(BUILD)
 
-test: build
+# The core's tests under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers' corpus
+# replayed once, then every test; ctest's summary comes last.
+test: build sanitize fuzz-replay
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+sanitize: deps
+	@cmake -S . -B $(SAN_BUILD) -DTAVRIN_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS) >$(SAN_BUILD)/build.log 2>&1 || { cat $(SAN_BUILD)/build.log; exit 1; }
+	@cd $(SAN_BUILD) && if ctest --output-on-failure -j $(JOBS) >ctest.log 2>&1; \
+		then echo "sanitizer build: $$(grep 'tests passed' ctest.log)"; else cat ctest.log; exit 1; fi
+
+fuzz-replay: deps
+	@FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) bash scripts/fuzz replay
+
+# Every fuzz target for FUZZ_SECONDS each; a finding is kept in $(FUZZ_BUILD)/findings.
+fuzz: deps
+	@FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) bash scripts/fuzz run $(FUZZ_SECONDS)
+
+# Release build of the program and the benchmarks' programs, then one table on stdout (about
+# 25 minutes; BENCH_QUICK=1 for a 3-minute run). A full run rewrites bench/RESULTS.md.
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTAVRIN_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) >$(BENCH_BUILD)/build.log 2>&1 || { cat $(BENCH_BUILD)/build.log; exit 1; }
+	@python3 bench/run.py $(BENCH_BUILD)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+
+# The program's folder in PREFIX/lib/tavrin (set.ini is written there), a bin/tavrin link, a
+# menu entry and an icon. Uninstalling keeps set.ini.
+PREFIX ?= $(HOME)/.local
+.PHONY: install uninstall screenshots
+
+install: build
+	@bash scripts/install-program install $(BUILD) "$(PREFIX)"
+
+uninstall:
+	@bash scripts/install-program uninstall "$(PREFIX)"
+
+# The real program under Xvfb and openbox, photographed into docs/.
+screenshots: build
+	@bash scripts/screenshots $(BUILD) docs

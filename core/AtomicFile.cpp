@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <random>
 #include <string>
@@ -52,6 +53,23 @@ void SyncFolder(const std::filesystem::path& folder)
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// Removes the temporary files that writers which died mid-write left beside `file`. A temporary
+// file names its writer's process; one whose process still runs may be in use and is kept.
+void RemoveStaleTemps(const std::filesystem::path& file)
+{
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        std::size_t dash = name.find('-', prefix.size());
+        std::string pid = name.substr(prefix.size(), dash == std::string::npos ? std::string::npos : dash - prefix.size());
+        if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+    }
 }
 
 } // namespace
@@ -124,6 +142,7 @@ bool Replace(const std::filesystem::path& file, std::string_view bytes)
     }
     Reach(Stage::Renamed);
     SyncFolder(target.parent_path());
+    RemoveStaleTemps(target);
     return true;
 }
 

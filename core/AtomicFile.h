@@ -20,7 +20,7 @@ inline void (*StageHook)(Stage) = nullptr;
 // Replaces the file with `bytes` through a temporary file in the same folder that is flushed
 // to disk and renamed over it, keeping the old file's permissions. A file without any write
 // permission counts as read-only and is refused. False when refused; the old file is then
-// untouched.
+// untouched. A successful replacement also removes the temporary files of writers that died.
 bool Replace(const std::filesystem::path& file, std::string_view bytes);
 
 } // namespace tavrin::atomic_file

@@ -31,6 +31,15 @@ std::string DecodeValue(std::string_view bytes)
     return text;
 }
 
+// The bytes to store for a value: GB18030, except where those bytes happen to be valid UTF-8
+// ("微" is CE A2) and would read back as other characters; such a value is stored as UTF-8.
+std::string EncodeValue(std::string_view value)
+{
+    std::string bytes = codec::Utf8ToGb18030(value);
+    if (bytes != value && codec::IsValidUtf8(bytes) && codec::IsValidUtf8(value)) return std::string(value);
+    return bytes;
+}
+
 } // namespace
 
 WriteError::WriteError(const std::filesystem::path& file) : std::runtime_error("Unable to write to " + FullPath(file))
@@ -75,7 +84,7 @@ void SettingsFile::WriteText(std::string_view section, std::string_view key, std
         throw WriteError(path_); // there but unreadable: its other lines could not be kept
     }
     std::string updated = ini::SetValue(old, codec::Utf8ToGb18030(section), codec::Utf8ToGb18030(key),
-                                        codec::Utf8ToGb18030(value));
+                                        EncodeValue(value));
     if (updated == old) return;
     if (!atomic_file::Replace(path_, updated)) throw WriteError(path_);
 }

@@ -1,0 +1,99 @@
+// Long runs of the tick rule: a whole 99:59 countdown and many full countdowns, ticks called
+// directly; the display, RemainingSeconds and the cues stay in step and memory stays flat.
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+#include <string>
+
+#include "core/Countdown.h"
+#include "core/SettingsFile.h"
+#include "support/TempDir.h"
+
+using namespace tavrin;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHeapIsMeasurable = false; // the sanitizer keeps freed blocks in quarantine
+#else
+constexpr bool kHeapIsMeasurable = true;
+#endif
+
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
+
+struct CountdownRun {
+    int ticks = 0;
+    int warnAt = -1; // RemainingSeconds when the reminder came
+    int endAt = -1;
+    int reminderColours = 0;
+};
+
+// Counts one loaded countdown down to its end, checking every tick against the state.
+CountdownRun CountDown(CountdownState& state, std::string display)
+{
+    CountdownRun run;
+    while (true) {
+        const std::int32_t before = state.RemainingSeconds;
+        TickOutcome out = Tick(state, display);
+        ++run.ticks;
+        EXPECT_FALSE(out.Failed) << display;
+        EXPECT_EQ(state.RemainingSeconds, before - 1);
+        EXPECT_EQ(out.DisplayText, FormatDisplay(state.RemainingSeconds, state.MinutesMode)) << "after " << display;
+        for (Cue cue : out.Cues) {
+            if (cue == Cue::Warn) {
+                EXPECT_EQ(run.warnAt, -1) << "a second reminder";
+                run.warnAt = state.RemainingSeconds;
+            }
+            if (cue == Cue::End) {
+                EXPECT_EQ(run.endAt, -1) << "a second end";
+                run.endAt = state.RemainingSeconds;
+            }
+        }
+        run.reminderColours += out.ReminderColour;
+        display = out.DisplayText;
+        if (out.StopTimer || out.Failed || run.ticks > 10'000) break;
+    }
+    EXPECT_TRUE(IsEndValue(display)) << display;
+    return run;
+}
+
+} // namespace
+
+TEST(Soak, AWhole9959CountdownStaysInStep)
+{
+    TempDir dir;
+    TempDir::WriteBytes(dir / "set.ini", "[set]\r\ntime=5999\r\noneover=10\r\n");
+    CountdownState state{.LabelFontColor = "clLime", .LabelFontOneColor = "clred"};
+    const LoadedCountdown loaded = LoadCountdown(SettingsFile(dir / "set.ini"), state);
+    ASSERT_EQ(loaded.DisplayText, "99:59");
+
+    const CountdownRun run = CountDown(state, loaded.DisplayText);
+    EXPECT_EQ(run.ticks, 5999);
+    EXPECT_EQ(run.warnAt, 10);
+    EXPECT_EQ(run.endAt, 0);
+    EXPECT_EQ(run.reminderColours, 1);
+}
+
+TEST(Soak, ManyFullCountdownsKeepMemoryFlat)
+{
+    TempDir dir;
+    SettingsFile file(dir / "set.ini");
+    CountdownState state{.LabelFontColor = "clLime", .LabelFontOneColor = "clred"};
+    struct Config {
+        int time, oneover;
+    } const configs[] = {{60, 10}, {61, 10}, {300, 30}, {9, 0}, {125, 125}, {10, 10}};
+
+    std::size_t warmedUp = 0;
+    for (int round = 0; round < 60; ++round) {
+        const Config& c = configs[round % std::size(configs)];
+        file.WriteNumber("set", "time", c.time);
+        file.WriteNumber("set", "oneover", c.oneover);
+        const LoadedCountdown loaded = LoadCountdown(file, state);
+        const CountdownRun run = CountDown(state, loaded.DisplayText);
+        EXPECT_EQ(run.ticks, c.time) << "round " << round;
+        EXPECT_EQ(run.endAt, 0);
+        EXPECT_EQ(run.warnAt, c.oneover < c.time ? c.oneover : -1) << "round " << round;
+        if (round == std::size(configs) - 1) warmedUp = HeapInUse();
+    }
+    if (kHeapIsMeasurable) EXPECT_LT(HeapInUse(), warmedUp + 64 * 1024) << "memory grew with the countdowns";
+}

@@ -1,0 +1,141 @@
+// The machine misbehaving under the real main window: broken or missing cues with no sound
+// server, and a settings file that cannot be written. The program runs on in every case.
+#include "test_main_window_fixture.h"
+
+#include <QSoundEffect>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/WaveSynth.h"
+#include "platform/SoundCuePlayer.h"
+
+namespace {
+
+class MachineMisbehavingTest : public MainWindowTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        // No sound server for this whole process, set before anything of the audio stack exists.
+        qputenv("PULSE_SERVER", "unix:/nonexistent/tavrin-no-server");
+    }
+
+    void WriteWave(const char* name, const std::string& bytes)
+    {
+        std::filesystem::create_directories(dir / "wave");
+        TempDir::WriteBytes(dir / "wave" / name, bytes);
+    }
+    static std::string GoodWave(const char* name)
+    {
+        const auto bytes = tavrin::SynthesiseCue(name);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    // A whole countdown of three seconds through the real player: reminder at 2, end at 0.
+    void CountDownWith(SoundCuePlayer& player)
+    {
+        WriteIni({"time=3", "oneover=2"});
+        form = std::make_unique<TFrmMain>(dir.path(), player);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->N11Click();
+        for (int i = 0; i < 3; ++i) {
+            form->tmrTimer();
+            QTest::qWait(20);
+        }
+        EXPECT_EQ(form->DisplayText(), QStringLiteral("0"));
+        EXPECT_FALSE(form->tmr->Enabled());
+        EXPECT_TRUE(messages.empty());
+    }
+};
+
+} // namespace
+
+TEST_F(MachineMisbehavingTest, BrokenOrMissingEndCuesGiveTheDefaultAlertAndTheCountdownRunsOn)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        bool alert = true;
+    } const cases[] = {
+        {"all three cues good (the control)",
+         [this] {
+             for (const char* name : {"start.wav", "warn.wav", "end.wav"})
+                 WriteWave(name, GoodWave(name));
+         },
+         false},
+        {"no wave folder", [] {}},
+        {"end.wav missing",
+         [this] {
+             WriteWave("start.wav", GoodWave("start.wav"));
+             WriteWave("warn.wav", GoodWave("warn.wav"));
+         }},
+        {"end.wav truncated", [this] { WriteWave("end.wav", GoodWave("end.wav").substr(0, 30)); }},
+        {"end.wav is no audio", [this] { WriteWave("end.wav", "[set]\r\ntime=60\r\n"); }},
+        {"end.wav unreadable",
+         [this] {
+             WriteWave("end.wav", GoodWave("end.wav"));
+             ::chmod((dir / "wave" / "end.wav").c_str(), 0);
+         }},
+        {"end.wav is a folder", [this] { std::filesystem::create_directories(dir / "wave" / "end.wav"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "wave");
+        c.prepare();
+        SoundCuePlayer player(dir.path());
+        QElapsedTimer clock;
+        clock.start();
+        CountDownWith(player);
+        EXPECT_LT(clock.elapsed(), 2000) << "a cue held the countdown up";
+        ASSERT_NE(player.Current(), nullptr);
+        const bool alerted = QTest::qWaitFor([&] { return player.Current()->source() == SoundCuePlayer::DefaultAlert(); },
+                                             SoundCuePlayer::kLoadTimeoutMs + 1500);
+        // Root reads a file without read permission, so there it plays as a good one.
+        if (std::string(c.name) != "end.wav unreadable" || ::geteuid() != 0)
+            EXPECT_EQ(alerted, c.alert);
+        form->close();
+        form.reset();
+    }
+}
+
+TEST_F(MachineMisbehavingTest, ASetIniThatIsAFolderGivesDefaultsAndTheWriteMessageAtClose)
+{
+    std::filesystem::create_directories(IniPath());
+    TFrmMain& w = Open();
+    EXPECT_EQ(w.DisplayText(), QStringLiteral("60"));
+    EXPECT_EQ(w.OuterSize(), QSize(473, 149));
+    EXPECT_TRUE(messages.empty());
+    w.close();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Unable to write to %1.").arg(QString::fromStdString(IniPath().string())));
+    EXPECT_TRUE(std::filesystem::is_directory(IniPath()));
+}
+
+// A read-only set.ini (and, for a user other than root, a read-only program folder): the old
+// file stays as it was and the close reports the write failure once.
+TEST_F(MachineMisbehavingTest, AReadOnlySettingsFileIsKeptAndTheCloseSaysSo)
+{
+    WriteIni({"time=5", "formwidth=500"});
+    const std::string before = IniBytes();
+    ::chmod(IniPath().c_str(), 0444);
+    TFrmMain& w = Open();
+    EXPECT_EQ(w.DisplayText(), QStringLiteral("5"));
+    w.close();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Unable to write to %1.").arg(QString::fromStdString(IniPath().string())));
+    EXPECT_EQ(IniBytes(), before);
+}
+
+TEST_F(MachineMisbehavingTest, AReadOnlyProgramFolderKeepsTheFileAndTheCloseSaysSo)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into a read-only folder; the read-only file case covers the refusal";
+    ::chmod(dir.path().c_str(), 0555);
+    TFrmMain& w = Open();
+    w.close();
+    ::chmod(dir.path().c_str(), 0755);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Unable to write to ")));
+    EXPECT_FALSE(std::filesystem::exists(IniPath()));
+}

@@ -1,0 +1,81 @@
+// Long runs through the real main window, ticks called directly: a whole 99:59 countdown and
+// many full countdowns restarted by double-click. Display, LED, RemainingSeconds and cues stay
+// in step, and memory stays flat.
+#include "test_main_window_fixture.h"
+
+#include <QCoreApplication>
+#include <fstream>
+
+#include "core/Countdown.h"
+
+namespace {
+
+// Resident memory of this process in KiB.
+long ResidentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+const QColor Lime(0, 255, 0);
+const QColor Red(255, 0, 0);
+
+} // namespace
+
+class SoakTest : public MainWindowTest {
+protected:
+    // Ticks until the timer stops, checking every tick against the countdown's state.
+    int TickToTheEnd()
+    {
+        int ticks = 0;
+        while (form->tmr->Enabled() && ticks < 10'000) {
+            form->tmrTimer();
+            ++ticks;
+            const tavrin::CountdownState& s = form->Countdown;
+            EXPECT_EQ(Display().toStdString(), tavrin::FormatDisplay(s.RemainingSeconds, s.MinutesMode));
+            EXPECT_EQ(form->RzLED->Caption(), Display());
+            EXPECT_EQ(form->LabelFontColour(), s.RemainingSeconds <= s.ReminderSeconds ? Red : Lime)
+                << "at " << s.RemainingSeconds;
+            if (ticks % 200 == 0) {
+                QCoreApplication::processEvents(); // let both displays paint now and then
+                form->grab();
+            }
+        }
+        return ticks;
+    }
+};
+
+TEST_F(SoakTest, AWhole9959CountdownThroughTheWindow)
+{
+    WriteIni({"time=5999", "oneover=10"});
+    OpenActive();
+    ASSERT_EQ(Display(), QStringLiteral("99:59"));
+    form->N11Click();
+    EXPECT_EQ(TickToTheEnd(), 5999);
+    EXPECT_EQ(Display(), QStringLiteral("00:00"));
+    EXPECT_EQ(form->Countdown.RemainingSeconds, 0);
+    EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav", "end.wav"}));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SoakTest, ManyFullCountdownsKeepMemoryFlat)
+{
+    WriteIni({"time=75", "oneover=10", "showled=1"});
+    OpenActive();
+    long warmedUp = 0;
+    for (int round = 0; round < 120; ++round) {
+        // Start, then from the second round on the double-click on the end value restarts.
+        round == 0 ? form->N11Click() : form->Label_tmDblClick();
+        ASSERT_EQ(Display(), QStringLiteral("01:15")) << "round " << round;
+        ASSERT_EQ(TickToTheEnd(), 75) << "round " << round;
+        ASSERT_EQ(Display(), QStringLiteral("00:00"));
+        ASSERT_EQ(cues.played, (Cues{"start.wav", "warn.wav", "end.wav"})) << "round " << round;
+        cues.played.clear();
+        if (round == 10)
+            warmedUp = ResidentKiB();
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_LT(ResidentKiB() - warmedUp, 2048) << "resident memory grew over 110 countdowns";
+}
