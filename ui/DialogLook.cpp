@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QStyledItemDelegate>
 
+#include "platform/FontSubstitutes.h"
+
 namespace {
 
 class FixedRowDelegate : public QStyledItemDelegate {
@@ -22,9 +24,10 @@ private:
 
 QFont DialogFont(int pixelSize)
 {
+    // The substitutes are listed here too, so the dialogs look the same where they were not installed.
+    const QString designed = QStringLiteral("宋体");
     QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-                      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setFamilies(QStringList{designed} + ChineseFontSubstitutes(designed));
     font.setPixelSize(pixelSize);
     return font;
 }

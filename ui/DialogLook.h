@@ -5,8 +5,8 @@
 
 class QListWidget;
 
-// The designed dialog font ("宋体") at a pixel size, falling back to a Simplified Chinese font
-// that is installed here, so Han characters take their mainland forms.
+// The designed dialog font ("宋体") at a pixel size, drawn in its installed Simplified Chinese
+// substitute (platform/FontSubstitutes), so Han characters take their mainland forms.
 QFont DialogFont(int pixelSize);
 
 // Every row of `list` exactly `pixels` high.

@@ -1,0 +1,33 @@
+// The LED display to assistive technology: a screen reader asking it for its name hears the time
+// left, as it does from the text display.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLabel>
+
+#include "platform/LedDisplay.h"
+
+namespace {
+
+// What a screen reader is told the widget is called.
+QString AccessibleName(QWidget* widget)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->text(QAccessible::Name) : QStringLiteral("<no accessible interface>");
+}
+
+TEST(LedAccessibility, TellsTheCaptionAsTheTextDisplayTellsItsText)
+{
+    TRzLEDDisplay led;
+    QLabel label;
+    EXPECT_EQ(AccessibleName(&led), led.Caption()) << "the designed caption";
+    for (const QString& shown : {QStringLiteral("60"), QStringLiteral("04:59"), QStringLiteral("00:00"),
+                                 QStringLiteral("0"), QString()}) {
+        led.SetCaption(shown);
+        label.setText(shown);
+        EXPECT_EQ(AccessibleName(&led), shown);
+        EXPECT_EQ(AccessibleName(&led), AccessibleName(&label));
+    }
+}
+
+} // namespace
