@@ -14,8 +14,11 @@
 #include "core/ColorText.h"
 #include "core/SettingsFile.h"
 #include "platform/Application.h"
+#include "platform/ColorKeyTransparency.h"
 #include "platform/MessageBox.h"
 #include "platform/QtColors.h"
+#include "platform/WindowDrag.h"
+#include "platform/WindowFrame.h"
 
 TFrmMain* FrmMain = nullptr;
 
@@ -157,7 +160,12 @@ void TFrmMain::BuildMenu()
             action->setAutoRepeat(false);
             addAction(action);
         }
-        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, action, handler] {
+            // A checkable item's handler flips its own check mark: undo the menu's flip.
+            if (action->isCheckable())
+                action->setChecked(!action->isChecked());
+            Guarded([this, handler] { (this->*handler)(); });
+        });
         return action;
     };
 
@@ -383,9 +391,21 @@ void TFrmMain::N13Click()
     LoadCountdown();
 }
 
-void TFrmMain::N5Click() {}
+void TFrmMain::N5Click()
+{
+    N5->setChecked(!N5->isChecked());
+    // Only the frame changes: the countdown, its place on the screen and the other mode stay.
+    SetFrameless(this, N5->isChecked());
+}
 
-void TFrmMain::N7Click() {}
+void TFrmMain::N7Click()
+{
+    N7->setChecked(!N7->isChecked());
+    // The key is the colour of this moment; a later background is not keyed until the next toggle.
+    ColorKeyTransparency& transparency = ColorKeyTransparency::Of(this);
+    transparency.SetKey(Color());
+    transparency.SetEnabled(N7->isChecked());
+}
 
 void TFrmMain::N4Click()
 {
@@ -409,9 +429,15 @@ void TFrmMain::Label_tmDblClick()
     tmr->SetEnabled(true);
 }
 
-void TFrmMain::Label_tmMouseMove(QMouseEvent*) {}
+void TFrmMain::Label_tmMouseMove(QMouseEvent* event)
+{
+    DragWindow(this, *event);
+}
 
-void TFrmMain::RzLEDMouseMove(QMouseEvent*) {}
+void TFrmMain::RzLEDMouseMove(QMouseEvent* event)
+{
+    DragWindow(this, *event);
+}
 
 // ---- Qt events --------------------------------------------------------------------------
 

@@ -1,0 +1,244 @@
+#!/usr/bin/env bash
+# The real program's gadget modes under Xvfb: a drag by the digits moves the window by the
+# pointer's motion with openbox and without a window manager; borderless and transparent
+# leave bare digits over a coloured root window, clicks beside them go through, and the
+# countdown keeps counting through every toggle.
+# Runs in a copy of the program folder so the build's own set.ini is never touched.
+set -euo pipefail
+
+exe=$1
+SKIP=77
+
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit $SKIP; }
+for tool in openbox xdotool xwininfo xprop xdpyinfo xsetroot import convert; do
+  command -v $tool >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; [ -f "$work/tavrin.log" ] && sed 's/^/  program: /' "$work/tavrin.log"; exit 1; }
+
+prog="$work/program"
+mkdir -p "$prog"
+cp "$exe" "$prog/tavrin"
+[ -d "$(dirname "$exe")/wave" ] && cp -r "$(dirname "$exe")/wave" "$prog/"
+# Ten minutes, so the countdown is still running on a slow machine when the last check comes.
+printf '[set]\r\ntime=600\r\n' >"$prog/set.ini"
+
+# A display of our own: a free number in 200-299, so other users of the machine keep theirs.
+display=""
+for _ in $(seq 30); do
+  n=$((200 + RANDOM % 100))
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    xdpyinfo -display ":$n" >/dev/null 2>&1 && { display=":$n"; break; }
+    kill -0 $xvfb_pid 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -n "$display" ] && { pids+=($xvfb_pid); break; }
+  kill $xvfb_pid 2>/dev/null || true
+done
+[ -n "$display" ] || fail "no free display for Xvfb"
+export DISPLAY=$display
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+ROOT_COLOUR=3050C0
+xsetroot -solid "#$ROOT_COLOUR"
+root_id=$(($(xwininfo -root | awk '/Window id:/ {print $4}'))) # as xdotool prints it, in decimal
+
+wm_pid=""
+start_wm() {
+  openbox >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  pids+=($wm_pid)
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return; sleep 0.05; done
+  fail "openbox did not start"
+}
+stop_wm() {
+  kill "$wm_pid"
+  wait "$wm_pid" 2>/dev/null || true
+  xprop -root -remove _NET_SUPPORTING_WM_CHECK
+  xprop -root -remove _NET_SUPPORTED
+}
+
+prog_pid=""
+wid=""
+start_program() {
+  (cd / && exec "$prog/tavrin") >"$work/tavrin.log" 2>&1 &
+  prog_pid=$!
+  pids+=($prog_pid)
+  wid=""
+  for _ in $(seq 200); do
+    wid=$(xdotool search --onlyvisible --name '^Tavrin- V1\.1$' 2>/dev/null | head -n1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.05
+  done
+  [ -n "$wid" ] || fail "no window titled 'Tavrin- V1.1' mapped"
+  sleep 0.5 # the frame settles
+}
+stop_program() {
+  kill "$prog_pid" 2>/dev/null || true
+  wait "$prog_pid" 2>/dev/null || true
+}
+
+# The client area's top-left on the screen and its size.
+client_x() { xwininfo -id "$wid" | awk '/Absolute upper-left X:/ {print $4}'; }
+client_y() { xwininfo -id "$wid" | awk '/Absolute upper-left Y:/ {print $4}'; }
+client_w() { xwininfo -id "$wid" | awk '/Width:/ {print $2}'; }
+client_h() { xwininfo -id "$wid" | awk '/Height:/ {print $2}'; }
+
+# Screenshots of the whole screen: `import -window root` shows window shapes as they are.
+shoot() { import -window root "$work/shot.png" 2>/dev/null; }
+pixel() { convert "$work/shot.png" -format "%[hex:u.p{$1,$2}]" info:; }
+# A lime (digit) pixel of the client area in the last screenshot: DIGIT_X, DIGIT_Y on the screen.
+digit_pixel() {
+  local x y w h at
+  x=$(client_x) y=$(client_y) w=$(client_w) h=$(client_h)
+  at=$(convert "$work/shot.png" -crop "${w}x${h}+$x+$y" +repage txt:- | awk -F: '/#00FF00/ && !n++ {print $1}')
+  [ -n "$at" ] || fail "$1: no digit on the screen"
+  DIGIT_X=$((x + ${at%,*})) DIGIT_Y=$((y + ${at#*,}))
+}
+
+# Picks the n-th item of the context menu, opened by a right click on a digit.
+menu_item() {
+  local n=$1 opened=""
+  for _ in 1 2 3; do
+    shoot
+    digit_pixel "menu"
+    xdotool mousemove "$DIGIT_X" "$DIGIT_Y" click 3
+    for _ in $(seq 60); do
+      xdotool search --onlyvisible --class tavrin 2>/dev/null | grep -qv "^$wid\$" && { opened=1; break; }
+      sleep 0.05
+    done
+    [ -n "$opened" ] && break
+  done
+  [ -n "$opened" ] || fail "the context menu did not open"
+  sleep 0.3
+  for _ in $(seq "$n"); do xdotool key Down; done
+  xdotool key Return
+  sleep 0.5
+}
+
+# Polls a condition for up to five seconds: a loaded machine can be slow to redecorate.
+wait_for() {
+  for _ in $(seq 100); do
+    eval "$1" && return
+    sleep 0.05
+  done
+  fail "$2"
+}
+BORDERLESS=6
+TRANSPARENT=7
+
+# Drags by a digit in steps and checks that the client moved by exactly the pointer's motion.
+drag_by_digit() {
+  local dx=$1 dy=$2 x y x0 y0 steps=10
+  shoot
+  digit_pixel "$3"
+  x=$DIGIT_X y=$DIGIT_Y
+  x0=$(client_x) y0=$(client_y)
+  xdotool mousemove "$x" "$y" mousedown 1
+  sleep 0.2
+  for i in $(seq $steps); do
+    xdotool mousemove $((x + dx * i / steps)) $((y + dy * i / steps))
+    sleep 0.05
+  done
+  sleep 0.2
+  xdotool mouseup 1
+  local want="$((x0 + dx)),$((y0 + dy))" got=""
+  for _ in $(seq 40); do
+    got="$(client_x),$(client_y)"
+    [ "$got" = "$want" ] && return
+    sleep 0.05
+  done
+  fail "$3: a drag by ($dx,$dy) left the client at $got, expected $want (from $x0,$y0)"
+}
+
+# The display changes within two seconds: the countdown is running.
+expect_counting() {
+  local before
+  before=$(import -window root -crop "$(client_w)x$(client_h)+$(client_x)+$(client_y)" rgb:- 2>/dev/null | md5sum)
+  for _ in $(seq 25); do
+    sleep 0.1
+    [ "$(import -window root -crop "$(client_w)x$(client_h)+$(client_x)+$(client_y)" rgb:- 2>/dev/null | md5sum)" != "$before" ] && return
+  done
+  fail "$1: the countdown stopped"
+}
+
+# Beside the digits the root shows through and the pointer finds the root window there;
+# the digits are still drawn.
+bare_digits() {
+  local x y w h px py
+  shoot
+  x=$(client_x) y=$(client_y) w=$(client_w) h=$(client_h)
+  for at in "$((x + 3)) $((y + 3))" "$((x + w - 4)) $((y + h / 2))" "$((x + 3)) $((y + h - 4))"; do
+    read -r px py <<<"$at"
+    [ "$(pixel "$px" "$py")" = "$ROOT_COLOUR" ] || { why="at $px,$py the window shows $(pixel "$px" "$py"), not the root"; return 1; }
+    xdotool mousemove "$px" "$py"
+    sleep 0.1
+    xdotool getmouselocation | grep -q "window:$root_id\$" || { why="at $px,$py the pointer is over $(xdotool getmouselocation)"; return 1; }
+  done
+}
+expect_bare_digits() {
+  local why=""
+  for _ in $(seq 10); do
+    bare_digits && { digit_pixel "$1"; return; }
+    sleep 0.3
+  done
+  fail "$1: $why"
+}
+
+# --- With openbox: a framed drag, then borderless and transparent while counting.
+start_wm
+start_program
+xdotool windowactivate --sync "$wid"
+xdotool key F1
+expect_counting "after F1"
+drag_by_digit 100 70 "framed, openbox"
+
+shoot
+[ "$(pixel $(($(client_x) + 3)) $(($(client_y) + 3)))" = 000000 ] || fail "the opaque window's corner is not black"
+
+x0=$(client_x) y0=$(client_y)
+menu_item $BORDERLESS
+wait_for 'xprop -id "$wid" _NET_FRAME_EXTENTS | grep -q "= 0, 0, 0, 0"' "a frame is left after borderless"
+xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "borderless window is not on top"
+[ "$(client_x),$(client_y)" = "$x0,$y0" ] || fail "the digits moved from $x0,$y0 to $(client_x),$(client_y) when the frame went"
+expect_counting "borderless"
+
+menu_item $TRANSPARENT
+expect_bare_digits "borderless and transparent, openbox"
+expect_counting "transparent"
+drag_by_digit -150 120 "bare digits, openbox"
+expect_counting "after the drag"
+
+# The frame comes back around the digits, which stay transparent and in place.
+x0=$(client_x) y0=$(client_y)
+menu_item $BORDERLESS
+wait_for '! xprop -id "$wid" _NET_FRAME_EXTENTS | grep -q "= 0, 0, 0, 0"' "no frame came back"
+[ "$(client_x),$(client_y)" = "$x0,$y0" ] || fail "the digits moved from $x0,$y0 to $(client_x),$(client_y) when the frame came back"
+shoot
+[ "$(pixel $((x0 + 3)) $((y0 + 3)))" = "$ROOT_COLOUR" ] || fail "the framed window is no longer transparent"
+expect_counting "framed again"
+stop_program
+
+# --- Without a window manager: the same drag moves the window by itself, transparency holds.
+stop_wm
+start_program
+drag_by_digit 100 70 "no window manager"
+menu_item $BORDERLESS
+menu_item $TRANSPARENT
+expect_bare_digits "transparent, no window manager"
+drag_by_digit 60 -40 "bare digits, no window manager"
+stop_program
+
+echo "PASS"

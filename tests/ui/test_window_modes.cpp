@@ -1,0 +1,355 @@
+// The gadget modes of the main window: dragging by the display, borderless and transparent.
+#include "test_main_window_fixture.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QWindow>
+#include <functional>
+
+namespace {
+
+const QColor Lime(0, 255, 0);
+const QColor Red(255, 0, 0);
+const QColor Black(0, 0, 0);
+const QColor Blue(0, 0, 255);
+
+// Lets posted repaints (and with them the mask's rebuild) happen.
+void Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The window as drawn, the mask left out.
+QImage Rendering(QWidget& w)
+{
+    QImage image(w.size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    w.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    return image;
+}
+
+struct MaskCheck {
+    int keyPixelsInMask = 0;
+    int drawnPixelsOutside = 0;
+    int drawnPixels = 0;
+};
+
+// Compares the window's mask with what it draws: inside exactly where a pixel is not the key.
+MaskCheck CheckMask(QWidget& w, const QColor& key)
+{
+    const QImage image = Rendering(w);
+    QImage inside(image.size(), QImage::Format_RGB32);
+    inside.fill(Qt::black);
+    {
+        QPainter painter(&inside);
+        painter.setClipRegion(w.mask());
+        painter.fillRect(inside.rect(), Qt::white);
+    }
+    MaskCheck check;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool drawn = image.pixel(x, y) != key.rgb();
+            const bool masked = inside.pixel(x, y) == qRgb(255, 255, 255);
+            check.drawnPixels += drawn;
+            check.keyPixelsInMask += !drawn && masked;
+            check.drawnPixelsOutside += drawn && !masked;
+        }
+    }
+    return check;
+}
+
+#define EXPECT_MASK_FITS(w, key, what)                                                            \
+    do {                                                                                          \
+        const MaskCheck c = CheckMask(w, key);                                                    \
+        EXPECT_GT(c.drawnPixels, 0) << what << ": nothing but the key is drawn";                  \
+        EXPECT_EQ(c.keyPixelsInMask, 0) << what;                                                  \
+        EXPECT_EQ(c.drawnPixelsOutside, 0) << what;                                               \
+    } while (0)
+
+} // namespace
+
+class WindowModesTest : public MainWindowTest {
+protected:
+    TFrmMain& OpenTransparent()
+    {
+        TFrmMain& w = Open();
+        w.N7Click();
+        Settle();
+        return w;
+    }
+
+    // Drives the mouse the way the platform delivers it, through the window.
+    void Press(QWidget& w, QPoint global, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(w.windowHandle(), button, {}, Local(w, global));
+    }
+    void MoveTo(QWidget& w, QPoint global)
+    {
+        QTest::mouseMove(w.windowHandle(), Local(w, global));
+        Settle();
+    }
+    void Release(QWidget& w, QPoint global, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseRelease(w.windowHandle(), button, {}, Local(w, global));
+    }
+    static QPoint Local(QWidget& w, QPoint global) { return global - w.geometry().topLeft(); }
+};
+
+// ---- Start ------------------------------------------------------------------------------
+
+TEST_F(WindowModesTest, BothModesStartOff)
+{
+    TFrmMain& w = Open();
+    EXPECT_FALSE(w.N5->isChecked());
+    EXPECT_FALSE(w.N7->isChecked());
+    EXPECT_FALSE(w.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(w.mask().isEmpty());
+}
+
+TEST_F(WindowModesTest, MenuItemsFlipTheirCheckMarkOnce)
+{
+    TFrmMain& w = Open();
+    for (QAction* item : {w.N5, w.N7}) {
+        item->trigger();
+        EXPECT_TRUE(item->isChecked()) << item->text().toStdString();
+        item->trigger();
+        EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
+    }
+    EXPECT_FALSE(w.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(w.mask().isEmpty());
+}
+
+// ---- Transparent ------------------------------------------------------------------------
+
+TEST_F(WindowModesTest, TransparentMaskHoldsTheDigitsAndNoKeyPixel)
+{
+    for (const bool led : {false, true}) {
+        WriteIni({led ? "showled=1" : "showled=0", "time=300", "backcolor=clBlack"});
+        TFrmMain& w = OpenTransparent();
+        ASSERT_TRUE(w.N7->isChecked());
+        ASSERT_FALSE(w.mask().isEmpty()) << "led " << led;
+        EXPECT_MASK_FITS(w, Black, (led ? "LED" : "text"));
+        EXPECT_FALSE(w.mask().contains(QPoint(0, 0))) << "a corner is background";
+        EXPECT_FALSE(w.mask().contains(QPoint(w.width() - 1, w.height() - 1)));
+
+        w.N7Click();
+        EXPECT_FALSE(w.N7->isChecked());
+        EXPECT_TRUE(w.mask().isEmpty()) << "opaque again";
+        form.reset();
+    }
+}
+
+TEST_F(WindowModesTest, MaskFollowsWhatIsDrawn)
+{
+    struct Change {
+        const char* name;
+        std::function<void(TFrmMain&)> apply;
+    };
+    const std::vector<Change> changes{
+        {"tick", [](TFrmMain& w) { w.tmrTimer(); }},
+        {"tick into the reminder colour", [](TFrmMain& w) { w.tmrTimer(); }},
+        {"resize", [](TFrmMain& w) { w.resize(700, 260); }},
+        {"font", [](TFrmMain& w) {
+             QFont font = w.Label_tm->font();
+             font.setPointSize(30);
+             w.Label_tm->setFont(font);
+         }},
+        {"switch to the LED display", [this](TFrmMain& w) {
+             WriteIni({"showled=1", "time=300", "oneover=298"});
+             w.N13Click();
+         }},
+        {"LED tick", [](TFrmMain& w) { w.tmrTimer(); }},
+        {"switch back to the text", [this](TFrmMain& w) {
+             WriteIni({"showled=0", "time=45"});
+             w.N13Click();
+         }},
+    };
+
+    WriteIni({"showled=0", "time=300", "oneover=298"});
+    TFrmMain& w = OpenTransparent();
+    w.N11Click();
+    QRegion before = w.mask();
+    for (const Change& change : changes) {
+        change.apply(w);
+        Settle();
+        EXPECT_MASK_FITS(w, Black, change.name);
+        EXPECT_NE(w.mask(), before) << change.name;
+        before = w.mask();
+    }
+    EXPECT_EQ(w.LabelFontColour(), Lime) << "the reset brought the counting colour back";
+}
+
+TEST_F(WindowModesTest, KeyIsTheWindowColourAtTheClick)
+{
+    TFrmMain& w = OpenTransparent();
+    // A new background, as the font dialog sets it: not keyed, so the whole window shows.
+    w.SetColor(Blue);
+    w.RzLED->SetBackColor(Blue);
+    w.RzLED->SetSegOffColor(Blue);
+    Settle();
+    EXPECT_EQ(w.mask(), QRegion(w.rect()));
+
+    w.N7Click();
+    w.N7Click();
+    Settle();
+    EXPECT_TRUE(w.N7->isChecked());
+    EXPECT_MASK_FITS(w, Blue, "keyed on the new background");
+    EXPECT_FALSE(w.mask().contains(QPoint(0, 0)));
+}
+
+TEST_F(WindowModesTest, NothingButTheKeyHidesTheWholeWindow)
+{
+    // Digits in the background colour: an empty mask would show everything, as no mask does.
+    WriteIni({"labelfontcolor=clBlack", "backcolor=clBlack"});
+    TFrmMain& w = OpenTransparent();
+    EXPECT_FALSE(w.mask().isEmpty());
+    EXPECT_FALSE(w.mask().intersects(w.rect()));
+}
+
+// ---- Borderless -------------------------------------------------------------------------
+
+TEST_F(WindowModesTest, BorderlessKeepsTheCountdownAsItIs)
+{
+    struct Case {
+        const char* name;
+        int ticks;
+        bool running;
+        QString shown;
+        QColor colour;
+    };
+    const std::vector<Case> cases{
+        {"running", 3, true, QStringLiteral("04:57"), Lime},
+        {"paused", 2, false, QStringLiteral("04:58"), Lime},
+        {"running in the reminder colour", 5, true, QStringLiteral("04:55"), Red},
+    };
+    for (const Case& c : cases) {
+        WriteIni({"showled=0", "time=300", "oneover=295"});
+        TFrmMain& w = Open();
+        w.N11Click();
+        for (int i = 0; i < c.ticks; ++i)
+            w.tmrTimer();
+        if (!c.running)
+            w.N12Click();
+        const int remaining = w.Countdown.RemainingSeconds;
+
+        for (const bool frameless : {true, false}) {
+            w.N5Click();
+            Settle();
+            EXPECT_EQ(w.N5->isChecked(), frameless) << c.name;
+            EXPECT_EQ(bool(w.windowFlags() & Qt::FramelessWindowHint), frameless) << c.name;
+            EXPECT_EQ(bool(w.windowHandle()->flags() & Qt::FramelessWindowHint), frameless) << c.name;
+            EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint) << c.name;
+            EXPECT_TRUE(w.isVisible()) << c.name;
+            EXPECT_EQ(Display(), c.shown) << c.name;
+            EXPECT_EQ(w.Countdown.RemainingSeconds, remaining) << c.name;
+            EXPECT_EQ(Running(), c.running) << c.name;
+            EXPECT_EQ(w.LabelFontColour(), c.colour) << c.name;
+            EXPECT_EQ(w.RzLED->SegOnColor(), c.colour) << c.name;
+        }
+        if (c.running) {
+            w.tmrTimer();
+            EXPECT_EQ(w.Countdown.RemainingSeconds, remaining - 1) << c.name << ": counts on from the shown value";
+        }
+        form.reset();
+    }
+}
+
+TEST_F(WindowModesTest, BorderlessKeepsTheWindowsPlaceAndTransparency)
+{
+    TFrmMain& w = OpenTransparent();
+    const QRect client = w.geometry();
+    const QRegion mask = w.mask();
+
+    w.N5Click();
+    Settle();
+    EXPECT_EQ(w.geometry(), client);
+    EXPECT_EQ(w.mask(), mask);
+    EXPECT_TRUE(w.N7->isChecked());
+
+    w.N5Click();
+    Settle();
+    EXPECT_EQ(w.geometry(), client);
+    EXPECT_EQ(w.mask(), mask);
+}
+
+// ---- Dragging ---------------------------------------------------------------------------
+
+TEST_F(WindowModesTest, DragByTheDisplayMovesTheWindowWithThePointer)
+{
+    for (const bool led : {false, true}) {
+        WriteIni({led ? "showled=1" : "showled=0"});
+        TFrmMain& w = Open();
+        // Well inside the screen, which the platform may keep the window on.
+        w.move(400, 300);
+        const QPoint start = w.geometry().topLeft();
+        const QPoint press = start + QPoint(40, 30);
+
+        Press(w, press);
+        // Each step's pointer is where the window should have brought the grabbed point.
+        for (const QPoint step : {QPoint(1, 0), QPoint(15, 7), QPoint(60, -20), QPoint(-30, 45)}) {
+            MoveTo(w, press + step);
+            EXPECT_EQ(w.geometry().topLeft(), start + step) << "led " << led << " step " << step.x() << "," << step.y();
+        }
+        Release(w, press + QPoint(-30, 45));
+
+        // The next press starts from where the window is now.
+        const QPoint again = w.geometry().topLeft() + QPoint(10, 10);
+        Press(w, again);
+        MoveTo(w, again + QPoint(5, 5));
+        EXPECT_EQ(w.geometry().topLeft(), start + QPoint(-25, 50)) << "led " << led;
+        Release(w, again + QPoint(5, 5));
+        form.reset();
+    }
+}
+
+TEST_F(WindowModesTest, DragWorksOnTheDigitsOfTheBareWindow)
+{
+    TFrmMain& w = OpenTransparent();
+    w.N5Click();
+    Settle();
+    // A pixel of a digit: the only places that still take the mouse.
+    const QImage image = Rendering(w);
+    QPoint digit(-1, -1);
+    for (int y = 0; y < image.height() && digit.x() < 0; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == Lime.rgb()) {
+                digit = QPoint(x, y);
+                break;
+            }
+    ASSERT_GE(digit.x(), 0);
+    ASSERT_TRUE(w.mask().contains(digit));
+
+    const QPoint start = w.geometry().topLeft();
+    Press(w, start + digit);
+    MoveTo(w, start + digit + QPoint(25, 12));
+    Release(w, start + digit + QPoint(25, 12));
+    EXPECT_EQ(w.geometry().topLeft(), start + QPoint(25, 12));
+}
+
+TEST_F(WindowModesTest, OnlyTheLeftButtonDrags)
+{
+    TFrmMain& w = Open();
+    const QPoint start = w.geometry().topLeft();
+    const QPoint press = start + QPoint(40, 30);
+    Press(w, press, Qt::MiddleButton);
+    MoveTo(w, press + QPoint(20, 20));
+    Release(w, press + QPoint(20, 20), Qt::MiddleButton);
+    EXPECT_EQ(w.geometry().topLeft(), start);
+}
+
+TEST_F(WindowModesTest, PressWithoutMovementStillGivesTheDoubleClick)
+{
+    WriteIni({"time=30"});
+    TFrmMain& w = Open();
+    const QPoint start = w.geometry().topLeft();
+    const QPoint local(50, 40);
+    QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, local);
+    Settle();
+    EXPECT_TRUE(Running()) << "the double-click started the countdown";
+    EXPECT_EQ(w.geometry().topLeft(), start);
+    EXPECT_TRUE(cues.played.empty());
+}
