@@ -5,6 +5,8 @@
 
 #include "core/ProgramDir.h"
 #include "platform/Application.h"
+#include "platform/FontSubstitutes.h"
+#include "platform/BenchHooks.h"
 #include "platform/SoundCuePlayer.h"
 #include "ui/Unit1.h"
 
@@ -40,10 +42,13 @@ int main(int argc, char** argv)
     // would be appended to every window caption by Qt.
     QApplication::setApplicationName(QStringLiteral("Tavrin"));
     QApplication::setApplicationVersion(QStringLiteral("1.1.0.0"));
+    // The stored font names are Windows ones ("宋体"): draw them in the nearest installed faces.
+    InstallFontSubstitutes();
 
     const std::filesystem::path programDir = tavrin::ProgramDir();
     SoundCuePlayer player(programDir);
     TFrmMain form(programDir, player);
+    InstallBenchHooks(&form);
     form.show();
     return app.exec();
 }

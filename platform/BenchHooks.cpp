@@ -1,0 +1,138 @@
+// InstallBenchHooks: first-frame stamp, scripted commands and a log of ticks and repaints.
+#include "BenchHooks.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <time.h>
+
+#include "TickTimer.h"
+
+namespace {
+
+long long NowNs(clockid_t clock)
+{
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return (long long)ts.tv_sec * 1'000'000'000 + ts.tv_nsec;
+}
+
+class BenchHooks : public QObject {
+public:
+    BenchHooks(QWidget* form)
+        : QObject(form), form_(form)
+    {
+        stampFirstFrame_ = qEnvironmentVariableIntValue("TAVRIN_BENCH_FIRST_FRAME") != 0;
+        script_ = qEnvironmentVariable("TAVRIN_BENCH_RUN").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        repeats_ = qEnvironmentVariableIntValue("TAVRIN_BENCH_REPEAT");
+        const QByteArray logPath = qgetenv("TAVRIN_BENCH_LOG");
+        if (!logPath.isEmpty())
+            log_ = std::fopen(logPath.constData(), "a");
+        label_ = form->findChild<QLabel*>(QStringLiteral("Label_tm"));
+        if (log_) {
+            for (const char* name : {"Label_tm", "RzLED"})
+                if (QWidget* w = form->findChild<QWidget*>(QLatin1String(name)))
+                    w->installEventFilter(this);
+            if (auto* timer = form->findChild<TTimer*>())
+                connect(timer, &TTimer::Timer, this, [this, timer] { OnTick(timer); });
+        }
+        // Any widget's first paint: the frame is on screen once that pass has been flushed.
+        qApp->installEventFilter(this);
+    }
+    ~BenchHooks() override
+    {
+        if (log_)
+            std::fclose(log_);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (!painted_ && watched->isWidgetType()) {
+            painted_ = true;
+            qApp->removeEventFilter(this);
+            // Queued: runs after the repaint manager has flushed this pass to the display.
+            QTimer::singleShot(0, this, [this] { OnFirstFrame(); });
+        }
+        if (log_ && label_ && (watched == label_ || watched->objectName() == QLatin1String("RzLED"))) {
+            const QString text = label_->text();
+            if (text != lastPainted_) {
+                lastPainted_ = text;
+                Log("paint", qPrintable(text));
+            }
+        }
+        return false;
+    }
+
+private:
+    void Log(const char* what, const char* text = "")
+    {
+        std::fprintf(log_, "%s %lld %s\n", what, NowNs(CLOCK_BOOTTIME), text);
+        std::fflush(log_);
+    }
+
+    void OnFirstFrame()
+    {
+        if (stampFirstFrame_) {
+            std::printf("first-frame %lld\n", NowNs(CLOCK_MONOTONIC));
+            std::fflush(stdout);
+        }
+        RunScript();
+    }
+
+    void RunScript()
+    {
+        while (step_ < script_.size()) {
+            const QString item = script_.at(step_++).trimmed();
+            if (item.startsWith(QLatin1Char('@'))) {
+                QTimer::singleShot(item.mid(1).toInt(), this, [this] { RunScript(); });
+                return;
+            }
+            Invoke(item.toLatin1());
+        }
+    }
+
+    void Invoke(const QByteArray& slot)
+    {
+        if (log_ && (slot == "N11Click" || slot == "Label_tmDblClick"))
+            Log("start");
+        if (!QMetaObject::invokeMethod(form_, slot.constData()))
+            std::fprintf(stderr, "bench: no slot %s\n", slot.constData());
+    }
+
+    void OnTick(TTimer* timer)
+    {
+        Log("tick", label_ ? qPrintable(label_->text()) : "");
+        if (!timer->Enabled() && repeats_ > 0) {
+            --repeats_;
+            QTimer::singleShot(1000, this, [this] { Invoke("Label_tmDblClick"); });
+        }
+    }
+
+    QPointer<QWidget> form_;
+    QLabel* label_ = nullptr;
+    std::FILE* log_ = nullptr;
+    bool stampFirstFrame_ = false;
+    bool painted_ = false;
+    QStringList script_;
+    qsizetype step_ = 0;
+    int repeats_ = 0;
+    QString lastPainted_;
+};
+
+} // namespace
+
+void InstallBenchHooks(QWidget* form)
+{
+    if (qEnvironmentVariableIsEmpty("TAVRIN_BENCH_FIRST_FRAME") && qEnvironmentVariableIsEmpty("TAVRIN_BENCH_RUN")
+        && qEnvironmentVariableIsEmpty("TAVRIN_BENCH_LOG"))
+        return;
+    new BenchHooks(form);
+}
