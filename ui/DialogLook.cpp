@@ -1,7 +1,9 @@
+// The dialogs' shared look: their font and the list boxes' row height.
 #include "DialogLook.h"
 
 #include <QListWidget>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "platform/FontSubstitutes.h"
 
@@ -34,6 +36,8 @@ QFont DialogFont(int pixelSize)
 
 void SetRowHeight(QListWidget* list, int pixels)
 {
+    // The designed rows fit a 16-pixel bitmap face; the installed substitutes need more
+    // leading, and a row that cuts off descenders is worse than a list that shows fewer rows.
     list->setUniformItemSizes(true);
-    list->setItemDelegate(new FixedRowDelegate(pixels, list));
+    list->setItemDelegate(new FixedRowDelegate(std::max(pixels, list->fontMetrics().height()), list));
 }

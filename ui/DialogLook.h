@@ -9,5 +9,5 @@ class QListWidget;
 // substitute (platform/FontSubstitutes), so Han characters take their mainland forms.
 QFont DialogFont(int pixelSize);
 
-// Every row of `list` exactly `pixels` high.
+// Every row of `list` the same height: `pixels`, or the font's line height where that is more.
 void SetRowHeight(QListWidget* list, int pixels);

@@ -15,11 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/MessageBox.h"
-#include "support/RecordingCuePlayer.h"
-#include "support/TempDir.h"
-#include "ui/Unit1.h"
+#include "test_main_window_fixture.h"
 
+// A message box a test expects.
 struct Message {
     QString caption;
     QString text;
@@ -56,49 +54,12 @@ void WhenModal(std::function<void(T&)> step)
     poll->start(10);
 }
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        QApplication::setApplicationDisplayName(QStringLiteral("Tavrin"));
-        SetMessageSink([this](const QString& caption, const QString& text, QMessageBox::Icon icon) {
-            messages.push_back({caption, text, icon});
-        });
-    }
-    void TearDown() override
-    {
-        form.reset();
-        SetMessageSink({});
-    }
-
-    // set.ini as Windows writes it: CRLF lines under [set].
-    void WriteIni(const std::vector<std::string>& lines)
-    {
-        std::string text = "[set]\r\n";
-        for (const auto& line : lines)
-            text += line + "\r\n";
-        TempDir::WriteBytes(IniPath(), text);
-    }
-    std::filesystem::path IniPath() const { return dir.path() / "set.ini"; }
-    std::string IniBytes() const { return TempDir::ReadBytes(IniPath()); }
     bool IniHasLine(const std::string& line) const
     {
         return ("\n" + IniBytes()).find("\n" + line + "\r\n") != std::string::npos;
     }
-
-    // Creates and shows the main window as the program does.
-    TFrmMain& Open()
-    {
-        form = std::make_unique<TFrmMain>(dir.path(), cues);
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-
-    TempDir dir;
-    RecordingCuePlayer cues;
-    std::vector<Message> messages;
-    std::unique_ptr<TFrmMain> form;
 };
 
 // Types `text` key by key, also characters no key of a US keyboard makes.

@@ -78,8 +78,13 @@ TEST_F(FontDialogTest, IsTheDesignedForm)
             QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(d.focusWidget(), next) << next->metaObject()->className();
         }
-        for (const QListWidget* list : {d.ListBox1, d.ListBox2, d.ListBox3})
-            EXPECT_EQ(list->visualItemRect(list->item(0)).height(), 16);
+        // Designed 16-pixel rows, taller only where the face needs it to show whole letters.
+        for (const QListWidget* list : {d.ListBox1, d.ListBox2, d.ListBox3}) {
+            const int row = list->visualItemRect(list->item(0)).height();
+            EXPECT_GE(row, 16);
+            EXPECT_GE(row, list->fontMetrics().height());
+            EXPECT_EQ(list->visualItemRect(list->item(1)).height(), row);
+        }
 
         // "Default", then every installed family once, by name, in order.
         ASSERT_GT(d.ListBox1->count(), 2);
