@@ -2,17 +2,20 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 #include <cstdint>
 
+class QSocketNotifier;
+class QTimer;
+
 // Enabled is the countdown's only running/paused state. Enabling a disabled timer starts a
-// fresh interval; each tick is a precise single shot aimed at its deadline on CLOCK_BOOTTIME,
-// and ticks that fell due together (after a suspend or a stalled loop) are delivered at once,
-// in order.
+// fresh interval; each tick is aimed at its absolute deadline on CLOCK_BOOTTIME (a timerfd, or a
+// precise single shot where the kernel has none), and ticks that fell due together (after a
+// suspend or a stalled loop) are delivered at once, in order.
 class TTimer : public QObject {
     Q_OBJECT
 public:
     explicit TTimer(QObject* parent = nullptr);
+    ~TTimer() override;
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -24,16 +27,27 @@ signals:
     void Timer();
 
 protected:
+    static constexpr std::int64_t kDisarmed = -1;
+
+    // Without the timerfd (useTimerfd false, or the kernel refused one) a precise QTimer waits instead.
+    TTimer(QObject* parent, bool useTimerfd);
+
     // The clock in nanoseconds; CLOCK_BOOTTIME here, a fake one in tests.
     virtual std::int64_t NowNs() const;
-    // What the single shot does when it fires: deliver the due ticks, aim at the next deadline.
-    void OnShot();
-    const QTimer& Shot() const { return shot_; }
+    // Wakes OnWake at deadlineNs on NowNs's clock, or never for kDisarmed. Tests on a fake clock
+    // override both and record the deadline.
+    virtual void AimAt(std::int64_t deadlineNs);
+    // What the wake-up does: deliver the due ticks, aim at the next deadline.
+    void OnWake();
+    bool UsesTimerfd() const { return fd_ >= 0; }
 
 private:
     void Arm();
+    void OnTimerfdReadable();
 
-    QTimer shot_;
+    int fd_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
+    QTimer* shot_ = nullptr;
     bool enabled_ = false;
     int intervalMs_ = 1000;
     std::int64_t startNs_ = 0;

@@ -1,8 +1,11 @@
 // TTimer: fresh interval on enable, exact deadlines, catch-up after a suspend, stop on disable.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <time.h>
 #include <vector>
 
 #include "platform/TickTimer.h"
@@ -11,20 +14,24 @@ namespace {
 
 constexpr std::int64_t kMs = 1'000'000;
 
-// The timer on a clock the test moves; the test fires the shot itself.
+// The timer on a clock the test moves; it records where the wake-up is aimed, and the test
+// wakes it itself.
 class FakeClockTimer : public TTimer {
 public:
     std::int64_t now = 123'456 * kMs;
-    using TTimer::OnShot;
-    int ShotMs() const { return Shot().isActive() ? Shot().interval() : -1; }
+    std::int64_t deadline = kDisarmed;
+    using TTimer::OnWake;
+    // Time left until the aimed wake-up in ms, -1 when nothing is aimed.
+    std::int64_t ShotMs() const { return deadline == kDisarmed ? -1 : (deadline - now) / kMs; }
     void Fire(std::int64_t advanceMs)
     {
         now += advanceMs * kMs;
-        OnShot();
+        OnWake();
     }
 
 protected:
     std::int64_t NowNs() const override { return now; }
+    void AimAt(std::int64_t deadlineNs) override { deadline = deadlineNs; }
 };
 
 struct TickTimerTest : ::testing::Test {
@@ -49,11 +56,11 @@ TEST_F(TickTimerTest, TicksAtExactSecondsFromTheEnable)
     EXPECT_EQ(timer.ShotMs(), 1000);
     timer.Fire(1000);
     EXPECT_EQ(ticks, 1);
-    // A shot 3 ms late aims the next one at the boundary, not a second after the shot.
+    // A wake-up 3 ms late aims the next one at the boundary, not a second after the wake-up.
     timer.Fire(1003);
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(timer.ShotMs(), 997);
-    // A shot that wakes early delivers nothing and waits for the rest.
+    // A wake-up that comes early delivers nothing and waits for the rest.
     timer.Fire(996);
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(timer.ShotMs(), 1);
@@ -61,14 +68,21 @@ TEST_F(TickTimerTest, TicksAtExactSecondsFromTheEnable)
     EXPECT_EQ(ticks, 3);
 }
 
-TEST_F(TickTimerTest, SubMillisecondWaitsRoundUpSoNoTickIsEarly)
+TEST_F(TickTimerTest, AimsAtTheExactNanosecondSoNoTickIsEarly)
 {
-    timer.now += 400'000; // not on a millisecond
+    timer.now += 400'001; // not on a millisecond
+    const std::int64_t start = timer.now;
     timer.SetEnabled(true);
-    timer.now += 999 * kMs + 500'000;
-    timer.OnShot();
+    EXPECT_EQ(timer.deadline, start + 1000 * kMs);
+    // A wake-up a hair before the boundary delivers nothing and keeps the same deadline.
+    timer.now = start + 1000 * kMs - 1;
+    timer.OnWake();
     EXPECT_EQ(ticks, 0);
-    EXPECT_EQ(timer.ShotMs(), 1);
+    EXPECT_EQ(timer.deadline, start + 1000 * kMs);
+    timer.now += 1;
+    timer.OnWake();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(timer.deadline, start + 2000 * kMs);
 }
 
 TEST_F(TickTimerTest, TicksDueTogetherAfterASuspendAreDeliveredAtOnceInOrder)
@@ -108,7 +122,7 @@ TEST_F(TickTimerTest, DisableStopsAndEnableStartsAFreshInterval)
     timer.now += 700 * kMs;
     timer.SetEnabled(false);
     EXPECT_EQ(timer.ShotMs(), -1);
-    // A stray shot while disabled does nothing.
+    // A stray wake-up while disabled does nothing.
     timer.Fire(5000);
     EXPECT_EQ(ticks, 1);
 
@@ -139,21 +153,68 @@ TEST_F(TickTimerTest, ANewIntervalWhileEnabledRestartsTheCount)
     EXPECT_EQ(timer.ShotMs(), -1);
 }
 
-TEST(TickTimerRealClock, TicksArriveOnTheRealClockAndNeverEarly)
+std::int64_t BootNs()
 {
-    TTimer timer;
-    timer.SetInterval(40);
-    int ticks = 0;
-    QObject::connect(&timer, &TTimer::Timer, [&] { ++ticks; });
-    QElapsedTimer clock;
-    clock.start();
-    timer.SetEnabled(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 5; }, 2000));
-    EXPECT_GE(clock.elapsed(), 200);
-    timer.SetEnabled(false);
-    const int atDisable = ticks;
-    QTest::qWait(100);
-    EXPECT_EQ(ticks, atDisable);
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
+
+// The real clock, through the timerfd or through the QTimer kept for kernels without one.
+class RealClockTimer : public TTimer {
+public:
+    explicit RealClockTimer(bool useTimerfd) : TTimer(nullptr, useTimerfd) {}
+    using TTimer::UsesTimerfd;
+};
+
+struct TickTimerRealClock : ::testing::TestWithParam<bool> {
+    RealClockTimer timer{GetParam()};
+    std::vector<std::int64_t> stamps; // CLOCK_BOOTTIME at each tick
+    void SetUp() override
+    {
+        EXPECT_EQ(timer.UsesTimerfd(), GetParam());
+        QObject::connect(&timer, &TTimer::Timer, [this] { stamps.push_back(BootNs()); });
+    }
+    // Tick k is due start + k intervals after the enable; none may come before its boundary.
+    void ExpectNoneEarly(std::int64_t enabledAfter, int intervalMs) const
+    {
+        for (std::size_t k = 0; k < stamps.size(); ++k)
+            EXPECT_GE(stamps[k], enabledAfter + std::int64_t(k + 1) * intervalMs * kMs) << "tick " << k + 1;
+    }
+};
+
+// Timings here are lower bounds only (a tick is never early), so a loaded machine cannot fail them.
+TEST_P(TickTimerRealClock, TicksArriveInOrderOnTheirBoundariesAndStopWhenDisabled)
+{
+    timer.SetInterval(50);
+    const std::int64_t before = BootNs();
+    timer.SetEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stamps.size() >= 5; }, 10'000));
+    EXPECT_TRUE(std::is_sorted(stamps.begin(), stamps.end()));
+    ExpectNoneEarly(before, 50);
+    timer.SetEnabled(false);
+    const std::size_t atDisable = stamps.size();
+    QTest::qWait(200);
+    EXPECT_EQ(stamps.size(), atDisable);
+}
+
+TEST_P(TickTimerRealClock, TicksMissedWhileTheLoopStalledComeTogetherInOrder)
+{
+    timer.SetInterval(100);
+    const std::int64_t before = BootNs();
+    timer.SetEnabled(true);
+    // Nothing can be delivered while the event loop is blocked; three boundaries pass meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    const std::int64_t stallEnd = BootNs();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stamps.size() >= 4; }, 10'000));
+    timer.SetEnabled(false);
+    ASSERT_GE(stamps.size(), 3u);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_GE(stamps[k], stallEnd) << "tick " << k + 1;
+    ExpectNoneEarly(before, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TickTimerRealClock, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Timerfd" : "QTimerFallback"; });
 
 } // namespace
