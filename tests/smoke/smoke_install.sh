@@ -8,23 +8,8 @@ set -euo pipefail
 exe=$1
 build=$(dirname "$exe")
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-SKIP=77
-
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit $SKIP; }
-for tool in openbox xdotool xprop; do
-  command -v $tool >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps installs it)"; exit 1; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; [ -f "$work/tavrin.log" ] && sed 's/^/  program: /' "$work/tavrin.log"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/x11-session.sh"
+require_tools openbox xdotool xprop
 
 # A space and a dollar in the prefix: the menu entry's command must quote them.
 prefix="$work/a pre\$fix"
@@ -66,29 +51,13 @@ PY
 )
 [ "$exec_cmd" = "$prefix/bin/tavrin" ] || fail "the entry runs '$exec_cmd', not the bin link"
 
-# --- A display of our own (Xvfb picks a free number) and a window manager.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+# --- A display of our own and a window manager.
+start_display
+start_wm
 
 run_and_close() {
-  (cd / && exec "$exec_cmd") >"$work/tavrin.log" 2>&1 &
-  local pid=$! wid=""
-  pids+=($pid)
-  for _ in $(seq 200); do
-    wid=$(xdotool search --onlyvisible --name '^Tavrin- V1\.1$' 2>/dev/null | head -n1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.05
-  done
-  [ -n "$wid" ] || fail "the installed program mapped no window"
+  start_program "$exec_cmd"
+  local pid=$prog_pid
   # The window manager's close keystroke.
   for _ in 1 2 3; do
     xdotool windowactivate --sync "$wid" 2>/dev/null || true

@@ -5,68 +5,10 @@
 set -euo pipefail
 
 exe=$1
-SKIP=77
-
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit $SKIP; }
-for tool in openbox xdotool xwininfo xprop import; do
-  command -v $tool >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps installs it)"; exit 1; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; [ -f "$work/tavrin.log" ] && sed 's/^/  program: /' "$work/tavrin.log"; exit 1; }
-
-prog="$work/program"
-mkdir -p "$prog"
-cp "$exe" "$prog/tavrin"
-[ -d "$(dirname "$exe")/wave" ] && cp -r "$(dirname "$exe")/wave" "$prog/"
-
-# A display of our own; Xvfb tells its number through a descriptor.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-
-wm_pid=""
-start_wm() {
-  openbox >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  pids+=($wm_pid)
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return; sleep 0.05; done
-  fail "openbox did not start"
-}
-stop_wm() {
-  kill "$wm_pid"
-  wait "$wm_pid" 2>/dev/null || true
-  xprop -root -remove _NET_SUPPORTING_WM_CHECK
-}
-
-prog_pid=""
-wid=""
-start_program() {
-  # From another working directory: the program finds its folder by itself.
-  (cd / && exec "$prog/tavrin") >"$work/tavrin.log" 2>&1 &
-  prog_pid=$!
-  pids+=($prog_pid)
-  wid=""
-  for _ in $(seq 200); do
-    wid=$(xdotool search --onlyvisible --name '^Tavrin- V1\.1$' 2>/dev/null | head -n1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.05
-  done
-  [ -n "$wid" ] || fail "no window titled 'Tavrin- V1.1' mapped"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/x11-session.sh"
+require_tools openbox xdotool xwininfo xprop import
+copy_program
+start_display
 
 # Outer size: the client plus the frame the window manager reports (none without one).
 outer_size() {

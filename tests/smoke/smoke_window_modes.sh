@@ -7,87 +7,24 @@
 set -euo pipefail
 
 exe=$1
-SKIP=77
-
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit $SKIP; }
-for tool in openbox xdotool xwininfo xprop xdpyinfo xsetroot import convert; do
-  command -v $tool >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps installs it)"; exit 1; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; [ -f "$work/tavrin.log" ] && sed 's/^/  program: /' "$work/tavrin.log"; exit 1; }
-
-prog="$work/program"
-mkdir -p "$prog"
-cp "$exe" "$prog/tavrin"
-[ -d "$(dirname "$exe")/wave" ] && cp -r "$(dirname "$exe")/wave" "$prog/"
+source "$(dirname "${BASH_SOURCE[0]}")/x11-session.sh"
+require_tools openbox xdotool xwininfo xprop xsetroot import convert
+copy_program
 # Ten minutes, so the countdown is still running on a slow machine when the last check comes.
 printf '[set]\r\ntime=600\r\n' >"$prog/set.ini"
-
-# A display of our own: a free number in 200-299, so other users of the machine keep theirs.
-display=""
-for _ in $(seq 30); do
-  n=$((200 + RANDOM % 100))
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    xdpyinfo -display ":$n" >/dev/null 2>&1 && { display=":$n"; break; }
-    kill -0 $xvfb_pid 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -n "$display" ] && { pids+=($xvfb_pid); break; }
-  kill $xvfb_pid 2>/dev/null || true
-done
-[ -n "$display" ] || fail "no free display for Xvfb"
-export DISPLAY=$display
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+start_display
 
 ROOT_COLOUR=3050C0
 xsetroot -solid "#$ROOT_COLOUR"
 root_id=$(($(xwininfo -root | awk '/Window id:/ {print $4}'))) # as xdotool prints it, in decimal
 
-wm_pid=""
-start_wm() {
-  openbox >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  pids+=($wm_pid)
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return; sleep 0.05; done
-  fail "openbox did not start"
-}
-stop_wm() {
-  kill "$wm_pid"
-  wait "$wm_pid" 2>/dev/null || true
-  xprop -root -remove _NET_SUPPORTING_WM_CHECK
-  xprop -root -remove _NET_SUPPORTED
-}
-
-prog_pid=""
-wid=""
+# The frame settles after mapping before positions are read.
 start_program() {
   (cd / && exec "$prog/tavrin") >"$work/tavrin.log" 2>&1 &
   prog_pid=$!
   pids+=($prog_pid)
-  wid=""
-  for _ in $(seq 200); do
-    wid=$(xdotool search --onlyvisible --name '^Tavrin- V1\.1$' 2>/dev/null | head -n1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.05
-  done
-  [ -n "$wid" ] || fail "no window titled 'Tavrin- V1.1' mapped"
-  sleep 0.5 # the frame settles
-}
-stop_program() {
-  kill "$prog_pid" 2>/dev/null || true
-  wait "$prog_pid" 2>/dev/null || true
+  wait_window
+  sleep 0.5
 }
 
 # The client area's top-left on the screen and its size.
