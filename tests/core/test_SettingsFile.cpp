@@ -283,14 +283,35 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsRefusedAndKept)
 
 TEST_F(SettingsFileTest, AReadOnlyFolderIsRefused)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "running as root, which writes into a read-only folder; "
-                        "FolderThatCannotHoldTheFile covers the refusal";
-    }
     Put("[set]\r\ntime=5\r\n");
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    ExpectRefused(file, [&] { Settings().WriteText("set", "time", "60"); });
+    // Root writes into any folder: the write then runs in a child that has given root up.
+    constexpr uid_t nobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ASSERT_EQ(::chown(dir.path().c_str(), nobody, nobody), 0);
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            ::_exit(2);
+        try {
+            SettingsFile(file).WriteText("set", "time", "60");
+            ::_exit(1);
+        } catch (const WriteError& e) {
+            ::_exit(std::string(e.what()) == "Unable to write to " + file.string() ? 0 : 3);
+        } catch (...) {
+            ::_exit(4);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     fs::permissions(dir.path(), fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write went through, 2: could not give root up, 3: wrong message";
+    EXPECT_EQ(Bytes(), "[set]\r\ntime=5\r\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"set.ini"});
 }
 
