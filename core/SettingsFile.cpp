@@ -50,7 +50,12 @@ SettingsFile::SettingsFile(std::filesystem::path file) : path_(std::move(file)) 
 
 std::filesystem::path SettingsFile::DefaultPath()
 {
-    return ProgramDir() / "set.ini";
+    return PathIn(ProgramDir());
+}
+
+std::filesystem::path SettingsFile::PathIn(const std::filesystem::path& programDir)
+{
+    return programDir / "set.ini";
 }
 
 std::string SettingsFile::ReadText(std::string_view section, std::string_view key, std::string_view def) const

@@ -24,6 +24,8 @@ public:
 
     // The settings file of this installation: "set.ini" beside the running executable.
     static std::filesystem::path DefaultPath();
+    // "set.ini" in the program folder `programDir`.
+    static std::filesystem::path PathIn(const std::filesystem::path& programDir);
 
     // The value, or `def` when the file, section or key is absent. A present empty value
     // gives the empty text. At most 2047 characters.

@@ -111,12 +111,6 @@ std::string Gb18030ToUtf8(std::string_view bytes)
     });
 }
 
-std::string DecodeFileText(std::string_view bytes)
-{
-    if (IsValidUtf8(bytes)) return std::string(bytes);
-    return Gb18030ToUtf8(bytes);
-}
-
 std::string_view Utf8Prefix(std::string_view text, std::size_t count)
 {
     std::size_t pos = 0;

@@ -15,8 +15,6 @@ std::string Utf8ToGb18030(std::string_view text);
 // UTF-8 of GB18030 bytes; each byte that starts no valid character becomes U+FFFD.
 std::string Gb18030ToUtf8(std::string_view bytes);
 
-// A value from the file: UTF-8 when it is valid UTF-8, else GB18030.
-std::string DecodeFileText(std::string_view bytes);
 
 // The first `count` characters of UTF-8 text (all of it when shorter).
 std::string_view Utf8Prefix(std::string_view text, std::size_t count);

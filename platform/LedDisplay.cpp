@@ -57,51 +57,33 @@ TRzLEDDisplay::TRzLEDDisplay(QWidget* parent)
 
 void TRzLEDDisplay::SetCaption(const QString& caption)
 {
-    if (caption == caption_)
-        return;
-    caption_ = caption;
-    setAccessibleName(caption_);
-    update();
+    if (Show(caption_, caption))
+        setAccessibleName(caption_);
 }
 
 void TRzLEDDisplay::SetSegOnColor(const QColor& c)
 {
-    if (c == segOn_)
-        return;
-    segOn_ = c;
-    update();
+    Show(segOn_, c);
 }
 
 void TRzLEDDisplay::SetSegOffColor(const QColor& c)
 {
-    if (c == segOff_)
-        return;
-    segOff_ = c;
-    update();
+    Show(segOff_, c);
 }
 
 void TRzLEDDisplay::SetBackColor(const QColor& c)
 {
-    if (c == back_)
-        return;
-    back_ = c;
-    update();
+    Show(back_, c);
 }
 
 void TRzLEDDisplay::SetAlignment(Qt::Alignment a)
 {
-    if (a == alignment_)
-        return;
-    alignment_ = a;
-    update();
+    Show(alignment_, a);
 }
 
 void TRzLEDDisplay::SetBorderOuter(Border b)
 {
-    if (b == border_)
-        return;
-    border_ = b;
-    update();
+    Show(border_, b);
 }
 
 TRzLEDDisplay::Layout TRzLEDDisplay::ComputeLayout() const

@@ -43,6 +43,17 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // Sets a shown property; repaints only when it changed, and says whether it did.
+    template <typename T>
+    bool Show(T& field, const T& value)
+    {
+        if (field == value)
+            return false;
+        field = value;
+        update();
+        return true;
+    }
+
     struct Layout {
         int pitch = 1; // distance between dot centres
         int dot = 1;   // side of a dot

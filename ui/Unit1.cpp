@@ -326,7 +326,8 @@ void TFrmMain::LoadCountdown()
 
 void TFrmMain::tmrTimer()
 {
-    if (tavrin::NeedsReloadBeforeTick(DisplayText().toStdString(), Countdown.MinutesMode)) {
+    std::string shown = DisplayText().toStdString();
+    if (tavrin::NeedsReloadBeforeTick(shown, Countdown.MinutesMode)) {
         try {
             LoadCountdown();
         } catch (...) {
@@ -334,13 +335,14 @@ void TFrmMain::tmrTimer()
             tmr->SetEnabled(false);
             throw;
         }
-        if (tavrin::NeedsReloadBeforeTick(DisplayText().toStdString(), Countdown.MinutesMode)) {
+        shown = DisplayText().toStdString();
+        if (tavrin::NeedsReloadBeforeTick(shown, Countdown.MinutesMode)) {
             tmr->SetEnabled(false);
             return;
         }
     }
 
-    const tavrin::TickOutcome outcome = tavrin::Tick(Countdown, DisplayText().toStdString());
+    const tavrin::TickOutcome outcome = tavrin::Tick(Countdown, shown);
     SetDisplayText(QString::fromStdString(outcome.DisplayText));
     for (const tavrin::Cue cue : outcome.Cues)
         PlayWave(tavrin::CueName(cue));

@@ -19,6 +19,7 @@
 
 #include "core/Countdown.h"
 #include "core/Cues.h"
+#include "core/SettingsFile.h"
 #include "platform/Label.h"
 #include "platform/LedDisplay.h"
 #include "platform/TickTimer.h"
@@ -30,7 +31,7 @@ public:
     TFrmMain(std::filesystem::path programDir, tavrin::CuePlayer& player, QWidget* parent = nullptr);
     ~TFrmMain() override;
 
-    std::filesystem::path SettingsPath() const { return programDir_ / "set.ini"; }
+    std::filesystem::path SettingsPath() const { return tavrin::SettingsFile::PathIn(programDir_); }
 
     // Controls, named as designed.
     TLabel* Label_tm = nullptr;
