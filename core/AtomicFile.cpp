@@ -18,19 +18,6 @@ void Reach(Stage stage)
     if (StageHook) StageHook(stage);
 }
 
-bool WriteFully(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Opens a fresh temporary file beside `file`. Created with 0666 so the umask applies to a new
 // settings file as it would to any file the user creates.
 int CreateTemp(const std::filesystem::path& file, std::filesystem::path& temp)
@@ -45,6 +32,39 @@ int CreateTemp(const std::filesystem::path& file, std::filesystem::path& temp)
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+// The whole of the regular file open as `fd`; nothing for anything else.
+std::optional<std::string> ReadFrom(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    // Stop at the size fstat gave: one read for a small file, as system calls are the cost here.
+    while (got < bytes.size()) {
+        ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+bool WriteFullyAt(int fd, std::string_view bytes, std::size_t offset)
+{
+    while (!bytes.empty()) {
+        ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 void SyncFolder(const std::filesystem::path& folder)
@@ -72,29 +92,97 @@ void RemoveStaleTemps(const std::filesystem::path& file)
     }
 }
 
+enum class Outcome { Done, FolderRefused, Failed };
+
+bool IsRefusal(int error)
+{
+    return error == EACCES || error == EPERM;
+}
+
+// The atomic replacement: a temporary file beside `target`, written, flushed and renamed over
+// it with the old file's permissions (`old`, when there is an old file). FolderRefused when the
+// folder lets no file be created or renamed there; `target` is then untouched.
+Outcome ReplaceThroughTemp(const std::filesystem::path& target, std::string_view bytes, const struct stat* old)
+{
+    std::filesystem::path temp;
+    int fd = CreateTemp(target, temp);
+    if (fd < 0) return IsRefusal(errno) ? Outcome::FolderRefused : Outcome::Failed;
+    Reach(Stage::TempCreated);
+
+    bool ok = true;
+    if (old) {
+        ok = ::fchmod(fd, old->st_mode & 07777) == 0;
+        if (ok && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
+            [[maybe_unused]] int ignored = ::fchown(fd, old->st_uid, old->st_gid); // only root can; best effort
+        }
+    }
+    std::size_t half = bytes.size() / 2;
+    ok = ok && WriteFullyAt(fd, bytes.substr(0, half), 0);
+    if (ok) Reach(Stage::HalfWritten);
+    ok = ok && WriteFullyAt(fd, bytes.substr(half), half) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) Reach(Stage::Flushed);
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return Outcome::Failed;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno; // a shared folder with the sticky bit refuses to replace another user's file
+        ::unlink(temp.c_str());
+        return IsRefusal(error) ? Outcome::FolderRefused : Outcome::Failed;
+    }
+    Reach(Stage::Renamed);
+    SyncFolder(target.parent_path());
+    RemoveStaleTemps(target);
+    return Outcome::Done;
+}
+
+// Rewrites `target` where it lies, for a folder that takes no new file: only the bytes from the
+// first change on are written, then the file is cut to size and flushed. Room for a longer text
+// is taken first, so a full disk refuses before a byte changes; a write that fails after all
+// puts the old bytes back.
+bool RewriteInPlace(const std::filesystem::path& target, std::string_view bytes)
+{
+    int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    const auto old = ReadFrom(fd);
+    bool ok = old.has_value();
+    if (ok && bytes.size() > old->size()) {
+        const auto grow = static_cast<off_t>(bytes.size() - old->size());
+        // A file system that cannot reserve space still takes the write.
+        ok = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(old->size()), grow) == 0 || errno == EOPNOTSUPP;
+    }
+    if (!ok) {
+        ::close(fd);
+        return false;
+    }
+
+    std::size_t from = 0;
+    while (from < old->size() && from < bytes.size() && (*old)[from] == bytes[from]) ++from;
+    const std::string_view changed = bytes.substr(from);
+    const std::size_t half = changed.size() / 2;
+    ok = WriteFullyAt(fd, changed.substr(0, half), from);
+    if (ok) Reach(Stage::HalfWritten);
+    ok = ok && WriteFullyAt(fd, changed.substr(half), from + half) &&
+         ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    if (!ok) {
+        WriteFullyAt(fd, std::string_view(*old).substr(from), from);
+        [[maybe_unused]] int ignored = ::ftruncate(fd, static_cast<off_t>(old->size()));
+        ::fsync(fd);
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (ok) Reach(Stage::Flushed);
+    return ok;
+}
+
 } // namespace
 
 std::optional<std::string> ReadAll(const std::filesystem::path& file)
 {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a FIFO must not block
     if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    // Stop at the size fstat gave: one read for a small file, as system calls are the cost here.
-    while (got < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
+    auto bytes = ReadFrom(fd);
     ::close(fd);
-    bytes.resize(got);
     return bytes;
 }
 
@@ -118,32 +206,12 @@ bool Replace(const std::filesystem::path& file, std::string_view bytes)
         return false;
     }
 
-    std::filesystem::path temp;
-    int fd = CreateTemp(target, temp);
-    if (fd < 0) return false;
-    Reach(Stage::TempCreated);
-
-    bool ok = true;
-    if (exists) {
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-        if (ok && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-            [[maybe_unused]] int ignored = ::fchown(fd, old.st_uid, old.st_gid); // only root can; best effort
-        }
+    switch (ReplaceThroughTemp(target, bytes, exists ? &old : nullptr)) {
+    case Outcome::Done: return true;
+    case Outcome::FolderRefused: return exists && RewriteInPlace(target, bytes);
+    case Outcome::Failed: return false;
     }
-    std::size_t half = bytes.size() / 2;
-    ok = ok && WriteFully(fd, bytes.substr(0, half));
-    if (ok) Reach(Stage::HalfWritten);
-    ok = ok && WriteFully(fd, bytes.substr(half)) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) Reach(Stage::Flushed);
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    Reach(Stage::Renamed);
-    SyncFolder(target.parent_path());
-    RemoveStaleTemps(target);
-    return true;
+    return false;
 }
 
 } // namespace tavrin::atomic_file

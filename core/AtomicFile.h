@@ -11,16 +11,25 @@ namespace tavrin::atomic_file {
 // The file's bytes; nothing when it does not exist or is not a regular readable file.
 std::optional<std::string> ReadAll(const std::filesystem::path& file);
 
-// The moments of a replacement, in order, at which a crash can be simulated.
+// The moments of a write, in order, at which a crash can be simulated. A rewrite in place
+// passes HalfWritten and Flushed only.
 enum class Stage { TempCreated, HalfWritten, Flushed, Renamed };
 
 // Test seam: when set, called at each stage (a test ends the process there to simulate a crash).
 inline void (*StageHook)(Stage) = nullptr;
 
 // Replaces the file with `bytes` through a temporary file in the same folder that is flushed
-// to disk and renamed over it, keeping the old file's permissions. A file without any write
-// permission counts as read-only and is refused. False when refused; the old file is then
-// untouched. A successful replacement also removes the temporary files of writers that died.
+// to disk and renamed over it, keeping the old file's permissions; a symlink is kept and the
+// file it names replaced. A successful replacement also removes the temporary files of writers
+// that died.
+//
+// Where the folder refuses the temporary file or the rename but the file itself is writable,
+// the file is rewritten in place instead: from its first changed byte on, then cut to size and
+// flushed. A crash during that write can leave the new bytes' beginning followed by the rest of
+// the old file.
+//
+// A file without any write permission counts as read-only and is refused. False when refused;
+// the old file is then as it was.
 bool Replace(const std::filesystem::path& file, std::string_view bytes);
 
 } // namespace tavrin::atomic_file

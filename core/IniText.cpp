@@ -1,26 +1,45 @@
 #include "core/IniText.h"
 
 #include <cstddef>
+#include <type_traits>
 
 namespace tavrin::ini {
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
+template <typename Char>
+using View = std::basic_string_view<Char>;
+
+template <typename Char>
+constexpr Char kLineEndUnits[] = {'\r', '\n'};
+
+template <typename Char>
+constexpr View<Char> kLineEnd{kLineEndUnits<Char>, 2};
+
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+template <typename Char>
+bool IsBlank(Char c)
+{
+    return c == ' ' || c == '\t' || c == '\v';
+}
 
-std::string_view Trim(std::string_view s)
+template <typename Char>
+View<Char> Trim(View<Char> s)
 {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+template <typename Char>
+Char Lower(Char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<Char>(c + 32) : c;
+}
 
-bool SameName(std::string_view a, std::string_view b)
+template <typename Char>
+bool SameName(View<Char> a, View<Char> b)
 {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -31,29 +50,33 @@ bool SameName(std::string_view a, std::string_view b)
 
 enum class Kind { Other, Header, Key };
 
-// One line: its bytes from `begin`, the content up to `contentEnd`, the line end up to `end`.
+// One line: its units from `begin`, the content up to `contentEnd`, the line end up to `end`.
+template <typename Char>
 struct Line {
     std::size_t begin = 0;
     std::size_t contentEnd = 0;
     std::size_t end = 0;
     Kind kind = Kind::Other;
-    std::string_view name;  // section name or key
-    std::string_view value; // key lines only, blanks dropped
+    View<Char> name;  // section name or key
+    View<Char> value; // key lines only, blanks dropped
 };
 
+template <typename Char>
 class LineReader {
 public:
-    explicit LineReader(std::string_view text) : text_(text)
+    explicit LineReader(View<Char> text) : text_(text)
     {
-        if (text_.starts_with(kUtf8Bom)) pos_ = kUtf8Bom.size();
+        if constexpr (std::is_same_v<Char, char>) {
+            if (text_.starts_with(kUtf8Bom)) pos_ = kUtf8Bom.size();
+        }
     }
 
-    bool Next(Line& line)
+    bool Next(Line<Char>& line)
     {
         if (pos_ >= text_.size()) return false;
         line.begin = pos_;
-        std::size_t stop = text_.find_first_of("\r\n", pos_);
-        if (stop == std::string_view::npos) stop = text_.size();
+        std::size_t stop = text_.find_first_of(kLineEnd<Char>, pos_);
+        if (stop == View<Char>::npos) stop = text_.size();
         line.contentEnd = stop;
         if (stop < text_.size()) {
             stop += text_[stop] == '\r' && stop + 1 < text_.size() && text_[stop + 1] == '\n' ? 2 : 1;
@@ -64,29 +87,30 @@ public:
     }
 
 private:
-    void Classify(Line& line) const
+    void Classify(Line<Char>& line) const
     {
-        std::string_view t = Trim(text_.substr(line.begin, line.contentEnd - line.begin));
+        View<Char> t = Trim(text_.substr(line.begin, line.contentEnd - line.begin));
         line.kind = Kind::Other;
         if (t.empty() || t.front() == ';') return;
         if (t.front() == '[') {
             line.kind = Kind::Header;
             std::size_t close = t.find(']');
-            line.name = Trim(close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1));
+            line.name = Trim(close == View<Char>::npos ? t.substr(1) : t.substr(1, close - 1));
             return;
         }
         std::size_t eq = t.find('=');
-        if (eq == std::string_view::npos) return;
+        if (eq == View<Char>::npos) return;
         line.kind = Kind::Key;
         line.name = Trim(t.substr(0, eq));
         line.value = Trim(t.substr(eq + 1));
     }
 
-    std::string_view text_;
+    View<Char> text_;
     std::size_t pos_ = 0;
 };
 
-std::string_view Unquote(std::string_view v)
+template <typename Char>
+View<Char> Unquote(View<Char> v)
 {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
         return v.substr(1, v.size() - 2);
@@ -96,10 +120,13 @@ std::string_view Unquote(std::string_view v)
 
 } // namespace
 
-std::optional<std::string_view> FindValue(std::string_view text, std::string_view section, std::string_view key)
+template <typename Char>
+std::optional<View<Char>> FindValue(View<Char> text, View<Char> section, View<Char> key)
 {
-    LineReader reader(text);
-    Line line;
+    section = Trim(section);
+    key = Trim(key);
+    LineReader<Char> reader(text);
+    Line<Char> line;
     bool inSection = false;
     while (reader.Next(line)) {
         if (line.kind == Kind::Header) {
@@ -112,13 +139,16 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
     return std::nullopt;
 }
 
-std::string SetValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value)
+template <typename Char>
+std::basic_string<Char> SetValue(View<Char> text, View<Char> section, View<Char> key, View<Char> value)
 {
-    LineReader reader(text);
-    Line line;
+    section = Trim(section);
+    key = Trim(key);
+    LineReader<Char> reader(text);
+    Line<Char> line;
     bool inSection = false;
     bool sectionFound = false;
-    Line insertAfter; // the header, then each key line of the section
+    Line<Char> insertAfter; // the header, then each key line of the section
     while (reader.Next(line)) {
         if (line.kind == Kind::Header) {
             if (inSection) break;
@@ -128,29 +158,42 @@ std::string SetValue(std::string_view text, std::string_view section, std::strin
             }
         } else if (inSection && line.kind == Kind::Key) {
             if (SameName(line.name, key)) {
-                // Rewritten in place, keeping the key's spelling and the line's own line end.
-                std::string out(text.substr(0, line.begin));
-                out.append(line.name).append("=").append(value);
+                // Rewritten in place, keeping the key's spelling and the line's own line end;
+                // a last line without one gets CR LF like every line written.
+                std::basic_string<Char> out(text.substr(0, line.begin));
+                out.append(line.name).append(1, '=').append(value);
                 out.append(text.substr(line.contentEnd));
+                if (line.end == line.contentEnd) out.append(kLineEnd<Char>);
                 return out;
             }
             insertAfter = line;
         }
     }
 
-    std::string out;
+    std::basic_string<Char> out;
     if (sectionFound) {
         out.assign(text.substr(0, insertAfter.end));
-        if (insertAfter.end == insertAfter.contentEnd) out.append(kLineEnd); // last line had no line end
-        out.append(key).append("=").append(value).append(kLineEnd);
+        if (insertAfter.end == insertAfter.contentEnd) out.append(kLineEnd<Char>); // last line had no line end
+        out.append(key).append(1, '=').append(value).append(kLineEnd<Char>);
         out.append(text.substr(insertAfter.end));
         return out;
     }
     out.assign(text);
-    if (!out.empty() && out.back() != '\r' && out.back() != '\n') out.append(kLineEnd);
-    out.append("[").append(section).append("]").append(kLineEnd);
-    out.append(key).append("=").append(value).append(kLineEnd);
+    if (!out.empty() && out.back() != '\r' && out.back() != '\n') out.append(kLineEnd<Char>);
+    out.append(1, '[').append(section).append(1, ']').append(kLineEnd<Char>);
+    out.append(key).append(1, '=').append(value).append(kLineEnd<Char>);
     return out;
 }
+
+std::string_view WithoutTrailingBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+template std::optional<std::string_view> FindValue(std::string_view, std::string_view, std::string_view);
+template std::optional<std::u16string_view> FindValue(std::u16string_view, std::u16string_view, std::u16string_view);
+template std::string SetValue(std::string_view, std::string_view, std::string_view, std::string_view);
+template std::u16string SetValue(std::u16string_view, std::u16string_view, std::u16string_view, std::u16string_view);
 
 } // namespace tavrin::ini

@@ -1,4 +1,4 @@
-// The INI text engine behind SettingsFile: finds and stores key=value in a file's bytes.
+// The INI text engine behind SettingsFile: finds and stores key=value in a file's text.
 #pragma once
 
 #include <optional>
@@ -7,13 +7,28 @@
 
 namespace tavrin::ini {
 
-// The value of `key` in the first section named `section` (both matched whole, ASCII case
-// ignored), with the blanks around it and one pair of enclosing quotes dropped; nothing when
-// the section or the key is absent. Names and value are bytes as on disk.
-std::optional<std::string_view> FindValue(std::string_view text, std::string_view section, std::string_view key);
+// The engine works on code units: char for byte encodings, char16_t for UTF-16. Only ASCII
+// units carry meaning (brackets, "=", ";", quotes, blanks, line ends); every other unit is text.
+//
+// Blanks are space, tab and vertical tab. Names asked for are matched with the blanks around
+// them dropped, whole and with ASCII case ignored. A leading UTF-8 byte-order mark in char text
+// is no part of the first line.
+
+// The value of `key` in the first section named `section`, with the blanks around it and one
+// pair of enclosing quotes dropped; nothing when the section or the key is absent.
+template <typename Char>
+std::optional<std::basic_string_view<Char>> FindValue(std::basic_string_view<Char> text,
+                                                      std::basic_string_view<Char> section,
+                                                      std::basic_string_view<Char> key);
 
 // The text with key=value stored: rewrites the key's line in place, or adds the key after the
-// section's last key line, or adds the section at the end. Every other byte is kept.
-std::string SetValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
+// section's last key line, or adds the section at the end. Lines it writes end in CR LF; every
+// other unit is kept.
+template <typename Char>
+std::basic_string<Char> SetValue(std::basic_string_view<Char> text, std::basic_string_view<Char> section,
+                                 std::basic_string_view<Char> key, std::basic_string_view<Char> value);
+
+// The text without the blanks at its end (how a read hands back its default).
+std::string_view WithoutTrailingBlanks(std::string_view text);
 
 } // namespace tavrin::ini

@@ -6,38 +6,17 @@
 #include "core/IniText.h"
 #include "core/IntText.h"
 #include "core/ProgramDir.h"
-#include "core/TextCodec.h"
+#include "core/SettingsText.h"
 
 namespace tavrin {
 
 namespace {
-
-constexpr std::size_t kMaxValueChars = 2047;
 
 std::string FullPath(const std::filesystem::path& file)
 {
     std::error_code ec;
     auto full = std::filesystem::absolute(file, ec);
     return (ec ? file : full).string();
-}
-
-// A stored value as UTF-8, at most kMaxValueChars characters. Only a prefix is decoded: no
-// character takes more than four bytes in either encoding.
-std::string DecodeValue(std::string_view bytes)
-{
-    if (codec::IsValidUtf8(bytes)) return std::string(codec::Utf8Prefix(bytes, kMaxValueChars));
-    std::string text = codec::Gb18030ToUtf8(bytes.substr(0, 4 * kMaxValueChars));
-    text.resize(codec::Utf8Prefix(text, kMaxValueChars).size());
-    return text;
-}
-
-// The bytes to store for a value: GB18030, except where those bytes happen to be valid UTF-8
-// ("微" is CE A2) and would read back as other characters; such a value is stored as UTF-8.
-std::string EncodeValue(std::string_view value)
-{
-    std::string bytes = codec::Utf8ToGb18030(value);
-    if (bytes != value && codec::IsValidUtf8(bytes) && codec::IsValidUtf8(value)) return std::string(value);
-    return bytes;
 }
 
 } // namespace
@@ -60,11 +39,10 @@ std::filesystem::path SettingsFile::PathIn(const std::filesystem::path& programD
 
 std::string SettingsFile::ReadText(std::string_view section, std::string_view key, std::string_view def) const
 {
-    auto bytes = atomic_file::ReadAll(path_);
-    if (!bytes) return std::string(def);
-    auto value = ini::FindValue(*bytes, codec::Utf8ToGb18030(section), codec::Utf8ToGb18030(key));
-    if (!value) return std::string(def);
-    return DecodeValue(*value);
+    if (auto bytes = atomic_file::ReadAll(path_)) {
+        if (auto value = SettingsText(std::move(*bytes)).Value(section, key)) return *value;
+    }
+    return std::string(ini::WithoutTrailingBlanks(def));
 }
 
 std::int32_t SettingsFile::ReadNumber(std::string_view section, std::string_view key, std::int32_t def) const
@@ -88,10 +66,9 @@ void SettingsFile::WriteText(std::string_view section, std::string_view key, std
     } else if (std::filesystem::status(path_, ec).type() != std::filesystem::file_type::not_found) {
         throw WriteError(path_); // there but unreadable: its other lines could not be kept
     }
-    std::string updated = ini::SetValue(old, codec::Utf8ToGb18030(section), codec::Utf8ToGb18030(key),
-                                        EncodeValue(value));
-    if (updated == old) return;
-    if (!atomic_file::Replace(path_, updated)) throw WriteError(path_);
+    SettingsText text(std::move(old));
+    if (!text.SetValue(section, key, value)) return;
+    if (!atomic_file::Replace(path_, text.Bytes())) throw WriteError(path_);
 }
 
 void SettingsFile::WriteNumber(std::string_view section, std::string_view key, std::int32_t value)

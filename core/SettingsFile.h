@@ -16,8 +16,9 @@ public:
 };
 
 // Opened for one burst of reads or writes and dropped at its end; it holds only the path,
-// so every read sees what the last write left. Texts are UTF-8 here; on disk they are
-// GB18030 (a value that is valid UTF-8 on disk is read as UTF-8).
+// so every read sees what the last write left. Texts are UTF-8 here; on disk they are in the
+// file's own encoding (SettingsText): GB18030, or UTF-8 or UTF-16 after a byte-order mark.
+// Section and key names are matched without the blanks around them.
 class SettingsFile {
 public:
     explicit SettingsFile(std::filesystem::path file);
@@ -27,8 +28,8 @@ public:
     // "set.ini" in the program folder `programDir`.
     static std::filesystem::path PathIn(const std::filesystem::path& programDir);
 
-    // The value, or `def` when the file, section or key is absent. A present empty value
-    // gives the empty text. At most 2047 characters.
+    // The value, or `def` without its trailing blanks when the file, section or key is absent.
+    // A present empty value gives the empty text. At most 2047 bytes of its GB18030 form.
     std::string ReadText(std::string_view section, std::string_view key, std::string_view def) const;
     // ReadText with "0x"/"0X" turned into "$", then the integer text conversion;
     // `def` for any text that does not convert, the empty text included.
@@ -36,8 +37,9 @@ public:
     // ReadNumber with default 1 or 0; true when not 0.
     bool ReadFlag(std::string_view section, std::string_view key, bool def) const;
 
-    // Store key=value, creating file, section and key as needed. Throws WriteError when
-    // the file cannot be replaced; the old file is then left as it was.
+    // Store key=value, creating file, section and key as needed: the file is replaced, or
+    // rewritten in place where its folder takes no new file. Throws WriteError when the file
+    // cannot be written; the old file is then left as it was.
     void WriteText(std::string_view section, std::string_view key, std::string_view value);
     void WriteNumber(std::string_view section, std::string_view key, std::int32_t value);
     void WriteFlag(std::string_view section, std::string_view key, bool value);

@@ -1,5 +1,6 @@
 #include "core/TextCodec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -36,6 +37,51 @@ std::size_t Utf8SequenceLength(std::string_view s)
         return 4;
     }
     return 0;
+}
+
+// The code point of the well-formed UTF-8 sequence of `len` bytes at the start of `s`.
+char32_t Utf8CodePoint(std::string_view s, std::size_t len)
+{
+    auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
+    switch (len) {
+    case 1: return b(0);
+    case 2: return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+    case 3: return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+    default: return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+    }
+}
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Length of the GB18030 character at the start of `s` by its shape: one byte, a lead byte and a
+// trail byte, or lead, digit, lead, digit. A byte that starts none of these stands alone.
+std::size_t Gb18030SequenceLength(std::string_view s)
+{
+    auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    auto lead = [&](std::size_t i) { return i < s.size() && b(i) >= 0x81 && b(i) <= 0xFE; };
+    auto digit = [&](std::size_t i) { return i < s.size() && b(i) >= 0x30 && b(i) <= 0x39; };
+    if (!lead(0) || s.size() < 2) return 1;
+    if (digit(1)) return lead(2) && digit(3) ? 4 : 1;
+    return (b(1) >= 0x40 && b(1) <= 0x7E) || (b(1) >= 0x80 && b(1) <= 0xFE) ? 2 : 1;
 }
 
 // One converter per direction and thread, opened on first use: opening costs more than a read.
@@ -75,6 +121,20 @@ public:
         return out;
     }
 
+    // Bytes that one character takes once converted; 0 when it does not convert.
+    std::size_t ConvertedSize(std::string_view character)
+    {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) return 0;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char buf[16];
+        char* src = const_cast<char*>(character.data());
+        std::size_t srcLeft = character.size();
+        char* dst = buf;
+        std::size_t dstLeft = sizeof buf;
+        if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0) return 0;
+        return static_cast<std::size_t>(dst - buf);
+    }
+
 private:
     iconv_t cd_;
 };
@@ -91,11 +151,16 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
+Converter& ToGb18030()
+{
+    thread_local Converter toGb("GB18030", "UTF-8");
+    return toGb;
+}
+
 std::string Utf8ToGb18030(std::string_view text)
 {
     if (IsAscii(text)) return std::string(text);
-    thread_local Converter toGb("GB18030", "UTF-8");
-    return toGb.Convert(text, [](std::string& out, std::string_view& in) {
+    return ToGb18030().Convert(text, [](std::string& out, std::string_view& in) {
         out += in.front();
         in.remove_prefix(1);
     });
@@ -111,12 +176,62 @@ std::string Gb18030ToUtf8(std::string_view bytes)
     });
 }
 
-std::string_view Utf8Prefix(std::string_view text, std::size_t count)
+std::u16string Utf8ToUtf16(std::string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        std::size_t len = Utf8SequenceLength(text);
+        char32_t c = len == 0 ? kReplacement : Utf8CodePoint(text, len);
+        text.remove_prefix(len == 0 ? 1 : len);
+        if (c >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view units)
+{
+    std::string out;
+    out.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = kReplacement;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+std::string_view Gb18030Prefix(std::string_view bytes, std::size_t maxBytes)
 {
     std::size_t pos = 0;
-    for (std::size_t n = 0; n < count && pos < text.size(); ++n) {
-        std::size_t len = Utf8SequenceLength(text.substr(pos));
-        pos += len == 0 ? 1 : len;
+    while (pos < bytes.size()) {
+        std::size_t len = Gb18030SequenceLength(bytes.substr(pos));
+        if (pos + len > maxBytes) break;
+        pos += len;
+    }
+    return bytes.substr(0, pos);
+}
+
+std::string_view Utf8PrefixWithinGb18030(std::string_view text, std::size_t maxBytes)
+{
+    std::size_t pos = 0;
+    std::size_t taken = 0;
+    while (pos < text.size()) {
+        std::size_t len = std::max<std::size_t>(Utf8SequenceLength(text.substr(pos)), 1);
+        // A character GB18030 lacks is stored as it is, in UTF-8.
+        std::size_t size = len == 1 ? 1 : ToGb18030().ConvertedSize(text.substr(pos, len));
+        taken += size == 0 ? len : size;
+        if (taken > maxBytes) break;
+        pos += len;
     }
     return text.substr(0, pos);
 }

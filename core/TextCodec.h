@@ -1,4 +1,4 @@
-// Texts between the program (UTF-8) and the settings file on disk (GB18030, or UTF-8 typed by hand).
+// Texts between the program (UTF-8) and the settings file on disk (GB18030, UTF-8 or UTF-16).
 #pragma once
 
 #include <cstddef>
@@ -15,8 +15,17 @@ std::string Utf8ToGb18030(std::string_view text);
 // UTF-8 of GB18030 bytes; each byte that starts no valid character becomes U+FFFD.
 std::string Gb18030ToUtf8(std::string_view bytes);
 
+// UTF-16 of UTF-8 text; each byte that starts no valid character becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text);
 
-// The first `count` characters of UTF-8 text (all of it when shorter).
-std::string_view Utf8Prefix(std::string_view text, std::size_t count);
+// UTF-8 of UTF-16 units; a surrogate without its partner becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view units);
+
+// The longest start of GB18030 bytes that takes at most `maxBytes` and ends where a character
+// ends (a byte that starts no character counts as one).
+std::string_view Gb18030Prefix(std::string_view bytes, std::size_t maxBytes);
+
+// The longest start of UTF-8 text whose GB18030 form takes at most `maxBytes`.
+std::string_view Utf8PrefixWithinGb18030(std::string_view text, std::size_t maxBytes);
 
 } // namespace tavrin::codec

@@ -1,6 +1,8 @@
-// Fuzzes set.ini as a whole: random file bytes, then random reads and writes through SettingsFile.
-// A written value must read back as written (blanks, one pair of quotes and the 2047-character
-// limit applied), and every line the write did not touch must survive byte for byte.
+// Fuzzes set.ini as a whole: random file bytes (plain, after a UTF-8 mark, or as UTF-16 of either
+// byte order), then random reads and writes through SettingsFile, also in a folder that takes no
+// new file. A written value must read back as written (blanks, one pair of quotes and the
+// 2047-byte limit applied), every line the write did not touch must survive unit for unit, and
+// the file must stay in its one encoding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,11 +13,17 @@
 #include <vector>
 
 #include <fuzzer/FuzzedDataProvider.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "core/AtomicFile.h"
 #include "core/IntText.h"
 #include "core/SettingsFile.h"
+#include "core/TextCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -62,31 +70,98 @@ std::string FileBytes(const fs::path& file)
     return tavrin::atomic_file::ReadAll(file).value_or(std::string());
 }
 
-// Lines with their own line ends (CR, LF or CR LF), exactly as on disk.
-std::vector<std::string> Lines(const std::string& text)
+enum class Encoding { Plain, Utf8Bom, Utf16Le, Utf16Be };
+
+Encoding EncodingOf(const std::string& bytes)
 {
-    std::vector<std::string> lines;
+    if (bytes.starts_with("\xFF\xFE")) return Encoding::Utf16Le;
+    if (bytes.starts_with("\xFE\xFF")) return Encoding::Utf16Be;
+    if (bytes.starts_with("\xEF\xBB\xBF")) return Encoding::Utf8Bom;
+    return Encoding::Plain;
+}
+
+// A file's text as the settings file sees it: code units after a UTF-16 mark (and a last byte
+// that makes no unit), or the bytes themselves.
+struct FileText {
+    Encoding encoding;
+    std::u16string units;
+    std::string bytes; // the bytes of a byte file, the odd last byte of a UTF-16 one
+};
+
+FileText TextOf(const std::string& file)
+{
+    FileText text{EncodingOf(file), {}, {}};
+    if (text.encoding != Encoding::Utf16Le && text.encoding != Encoding::Utf16Be) {
+        text.bytes = file;
+        return text;
+    }
+    const bool le = text.encoding == Encoding::Utf16Le;
+    std::size_t i = 2;
+    for (; i + 1 < file.size(); i += 2) {
+        auto first = static_cast<unsigned char>(file[i]), second = static_cast<unsigned char>(file[i + 1]);
+        text.units += static_cast<char16_t>(le ? first | second << 8 : first << 8 | second);
+    }
+    text.bytes = file.substr(i);
+    return text;
+}
+
+// The file's bytes in the given encoding. For UTF-16 each byte of `text` becomes a unit, except
+// that 0xFF and the two bytes after it make one unit of any value (lone surrogates included).
+std::string Encoded(Encoding encoding, const std::string& text, bool oddByte)
+{
+    if (encoding == Encoding::Plain) return text;
+    if (encoding == Encoding::Utf8Bom) return "\xEF\xBB\xBF" + text;
+    const bool le = encoding == Encoding::Utf16Le;
+    std::string out = le ? "\xFF\xFE" : "\xFE\xFF";
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char16_t unit = byte(i);
+        if (unit == 0xFF && i + 2 < text.size()) {
+            unit = static_cast<char16_t>(byte(i + 1) << 8 | byte(i + 2));
+            i += 2;
+        }
+        out += static_cast<char>(le ? unit & 0xFF : unit >> 8);
+        out += static_cast<char>(le ? unit >> 8 : unit & 0xFF);
+    }
+    if (oddByte) out += 'x';
+    return out;
+}
+
+// Lines with their own line ends (CR, LF or CR LF), exactly as on disk.
+template <typename Text>
+std::vector<Text> Lines(const Text& text)
+{
+    std::vector<Text> lines;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t stop = text.find_first_of("\r\n", pos);
-        if (stop == std::string::npos) stop = text.size();
-        else stop += text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n' ? 2 : 1;
+        std::size_t stop = pos;
+        while (stop < text.size() && text[stop] != '\r' && text[stop] != '\n') ++stop;
+        if (stop < text.size()) stop += text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n' ? 2 : 1;
         lines.push_back(text.substr(pos, stop - pos));
         pos = stop;
     }
     return lines;
 }
 
-std::string LineEnd(const std::string& line)
+template <typename Text>
+Text LineEnd(const Text& line)
 {
     std::size_t n = 0;
     while (n < line.size() && n < 2 && (line[line.size() - 1 - n] == '\n' || line[line.size() - 1 - n] == '\r')) ++n;
     return line.substr(line.size() - n);
 }
 
-// The new text is the old one with one line's content rewritten (its line end kept), or with
-// one or two lines added (the old last line gaining a CR LF first when it had no line end).
-bool OnlyOneLineTouched(const std::string& before, const std::string& after)
+template <typename Text>
+bool IsCrLf(const Text& end)
+{
+    return end.size() == 2 && end[0] == '\r' && end[1] == '\n';
+}
+
+// The new text is the old one with one line's content rewritten (its line end kept, or CR LF
+// added to a last line that had none), or with one or two lines added (the old last line
+// gaining a CR LF first when it had no line end).
+template <typename Text>
+bool OnlyOneLineTouched(const Text& before, const Text& after)
 {
     if (before == after) return true;
     auto a = Lines(before);
@@ -100,20 +175,33 @@ bool OnlyOneLineTouched(const std::string& before, const std::string& after)
         }
         return true;
     };
-    if (i < a.size() && i < b.size() && a.size() == b.size() && LineEnd(a[i]) == LineEnd(b[i]) &&
-        tailsMatch(i + 1, 0)) {
+    if (i < a.size() && i < b.size() && a.size() == b.size() && tailsMatch(i + 1, 0) &&
+        (LineEnd(a[i]) == LineEnd(b[i]) || (i + 1 == a.size() && LineEnd(a[i]).empty() && IsCrLf(LineEnd(b[i]))))) {
         return true; // rewritten in place
     }
-    if (i + 1 == a.size() && LineEnd(a[i]).empty() && b.size() > i && b[i] == a[i] + "\r\n") {
+    if (i + 1 == a.size() && LineEnd(a[i]).empty() && b.size() > i && b[i].size() == a[i].size() + 2 &&
+        b[i].starts_with(a[i]) && IsCrLf(LineEnd(b[i]))) {
         return b.size() - a.size() <= 2; // last line completed, then lines added at the end
-    }
-    if (i + 1 == a.size() && i + 1 == b.size() && LineEnd(a[i]).empty() && LineEnd(b[i]).empty()) {
-        return true; // the last line, without line end, rewritten
     }
     for (std::size_t shift = 1; shift <= 2; ++shift) {
         if (b.size() >= shift && tailsMatch(i, shift)) return true;
     }
     return false;
+}
+
+bool SameShape(const std::string& before, const std::string& after, std::string& why)
+{
+    const FileText a = TextOf(before), b = TextOf(after);
+    if (!before.empty() && a.encoding != b.encoding) return why = "the file changed its encoding", false;
+    if (a.encoding == Encoding::Utf16Le || a.encoding == Encoding::Utf16Be) {
+        if (a.bytes != b.bytes) return why = "the odd last byte was not kept", false;
+        if (!OnlyOneLineTouched(a.units, b.units)) return why = "a write touched other lines", false;
+        return true;
+    }
+    if (!OnlyOneLineTouched(a.bytes, b.bytes)) return why = "a write touched other lines", false;
+    if (a.encoding == Encoding::Utf8Bom && tavrin::codec::IsValidUtf8(a.bytes) && !tavrin::codec::IsValidUtf8(b.bytes))
+        return why = "a UTF-8 file took bytes that are not UTF-8", false;
+    return true;
 }
 
 std::size_t Utf8Chars(const std::string& s)
@@ -123,23 +211,45 @@ std::size_t Utf8Chars(const std::string& s)
     return n;
 }
 
-std::string Utf8Head(const std::string& s, std::size_t chars)
+std::size_t Utf8Length(unsigned char lead)
 {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && n++ == chars) return s.substr(0, i);
+    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// The longest start of UTF-8 text whose GB18030 form takes at most 2047 bytes (a character
+// GB18030 lacks is stored as its UTF-8 bytes).
+std::string WithinLimit(const std::string& v)
+{
+    static iconv_t toGb = iconv_open("GB18030", "UTF-8");
+    std::size_t pos = 0, taken = 0;
+    while (pos < v.size()) {
+        std::size_t len = Utf8Length(static_cast<unsigned char>(v[pos]));
+        char buf[16];
+        char* src = const_cast<char*>(v.data() + pos);
+        std::size_t srcLeft = len, dstLeft = sizeof buf;
+        char* dst = buf;
+        iconv(toGb, nullptr, nullptr, nullptr, nullptr);
+        bool converted = iconv(toGb, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1) && srcLeft == 0;
+        taken += converted ? static_cast<std::size_t>(dst - buf) : len;
+        if (taken > 2047) break;
+        pos += len;
     }
-    return s;
+    return v.substr(0, pos);
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v';
 }
 
 // What a read gives for a written value: blanks around it dropped, then one pair of quotes,
-// then at most 2047 characters.
+// then at most 2047 bytes of its GB18030 form.
 std::string Expected(std::string v)
 {
-    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.erase(0, 1);
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.pop_back();
+    while (!v.empty() && IsBlank(v.front())) v.erase(0, 1);
+    while (!v.empty() && IsBlank(v.back())) v.pop_back();
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
-    return Utf8Chars(v) > 2047 ? Utf8Head(v, 2047) : v;
+    return WithinLimit(v);
 }
 
 bool SameName(const std::string& a, const std::string& b)
@@ -167,10 +277,19 @@ std::string Name(FuzzedDataProvider& in)
     return name.empty() ? "k" : name;
 }
 
+// A name as a caller may pass it: with blanks around it now and then.
+std::string Padded(FuzzedDataProvider& in, const std::string& name)
+{
+    static const char* const pads[] = {"", "", "", " ", "\t", "\v", " \v\t"};
+    auto pad = [&] { return std::string(pads[in.ConsumeIntegralInRange<std::size_t>(0, std::size(pads) - 1)]); };
+    std::string before = pad();
+    return before + name + pad();
+}
+
 // Values as callers write them: UTF-8 text without line ends, quotes, blanks and ";#=[]" included.
 std::string Value(FuzzedDataProvider& in)
 {
-    static const char* const pieces[] = {"a", "Z", "0", "9", "-", " ", "\t", "\"", "'", ";", "#", "=", "[", "]",
+    static const char* const pieces[] = {"a", "Z", "0", "9", "-", " ", "\t", "\v", "\"", "'", ";", "#", "=", "[", "]",
                                          "\\", "$", "宋", "体", "微", "软", "雅", "黑", "é", "€", "😀", "ü", "\x7F"};
     std::string value;
     std::size_t count = in.ConsumeIntegralInRange<std::size_t>(0, 12);
@@ -188,24 +307,30 @@ void CheckedWrite(tavrin::SettingsFile& file, FuzzedDataProvider& in)
     std::string section = Name(in), key = Name(in), value = Value(in);
     std::string probeSection = Name(in), probeKey = Name(in);
     const bool probeIsTarget = SameName(section, probeSection) && SameName(key, probeKey);
-    std::string probeBefore = file.ReadText(probeSection, probeKey, "\x01");
+    std::string probeBefore = file.ReadText(Padded(in, probeSection), Padded(in, probeKey), "\x01");
     std::string before = FileBytes(file.Path());
 
-    file.WriteText(section, key, value);
+    file.WriteText(Padded(in, section), Padded(in, key), value);
 
     std::string after = FileBytes(file.Path());
     const std::string call = "[" + section + "] " + key + "=" + Shown(value);
-    if (!OnlyOneLineTouched(before, after)) Fail("a write touched other lines", call + "\nbefore " + Shown(before) + "\nafter  " + Shown(after));
-    std::string read = file.ReadText(section, key, "\x01");
+    std::string why;
+    if (!SameShape(before, after, why)) Fail(why.c_str(), call + "\nbefore " + Shown(before) + "\nafter  " + Shown(after));
+    std::string read = file.ReadText(Padded(in, section), Padded(in, key), "\x01");
     if (read != Expected(value)) Fail("a written value reads back otherwise", call + "\nread " + Shown(read) + "\nfile " + Shown(after));
     if (!probeIsTarget && file.ReadText(probeSection, probeKey, "\x01") != probeBefore) Fail("a write changed another key", call + " probe [" + probeSection + "] " + probeKey);
 }
 
 void CheckedRead(const tavrin::SettingsFile& file, FuzzedDataProvider& in)
 {
-    std::string section = Name(in), key = Name(in);
+    std::string section = Padded(in, Name(in)), key = Padded(in, Name(in));
     std::string text = file.ReadText(section, key, "");
-    if (Utf8Chars(text) > 2047) std::abort();
+    if (Utf8Chars(text) > 2047) Fail("a read gave more than 2047 characters", Shown(text));
+    // A default comes back without its trailing blanks; a present value whatever the default.
+    std::string first = file.ReadText(section, key, "\x01 \v"), second = file.ReadText(section, key, "\x02\t");
+    const bool absent = first != second;
+    if (absent ? first != "\x01" || second != "\x02" || !text.empty() : first != text)
+        Fail("a read's default came back otherwise", Shown(first) + " " + Shown(second) + " " + Shown(text));
     std::int32_t def = in.ConsumeIntegral<std::int32_t>();
     std::string number = text;
     if (number.size() > 2 && (number.starts_with("0x") || number.starts_with("0X"))) number.replace(0, 2, "$");
@@ -227,7 +352,56 @@ void RefusedWrite(tavrin::SettingsFile& file, FuzzedDataProvider& in)
     if (!refused || FileBytes(file.Path()) != before) std::abort();
 }
 
+// Whether a folder without write permission refuses this process a new file (found out once,
+// in LLVMFuzzerInitialize).
+bool readOnlyFoldersBind = false;
+
+// A write in a folder that takes no new file: an existing set.ini is rewritten in place and
+// must pass every check of a write; with no set.ini the write is refused and creates nothing.
+void WriteInReadOnlyFolder(tavrin::SettingsFile& file, FuzzedDataProvider& in)
+{
+    if (!readOnlyFoldersBind) return;
+    ::chmod(Folder().c_str(), 0555);
+    if (fs::exists(file.Path())) {
+        CheckedWrite(file, in);
+    } else {
+        bool refused = false;
+        try {
+            file.WriteText(Name(in), Name(in), Value(in));
+        } catch (const tavrin::WriteError& e) {
+            refused = std::string(e.what()) == "Unable to write to " + file.Path().string();
+        }
+        if (!refused || fs::exists(file.Path())) Fail("a write into a read-only folder without set.ini was not refused");
+    }
+    ::chmod(Folder().c_str(), 0755);
+}
+
 } // namespace
+
+// Root writes into any folder: it gives up overriding permission bits here, so that a read-only
+// folder reaches the in-place rewrite. It still owns its files and folders, and writes its own.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (::geteuid() == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3]{};
+        if (::syscall(SYS_capget, &header, caps) == 0) {
+            caps[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+            ::syscall(SYS_capset, &header, caps);
+        }
+    }
+    const fs::path probe = Folder() / "probe";
+    ::chmod(Folder().c_str(), 0555);
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ::chmod(Folder().c_str(), 0755);
+    readOnlyFoldersBind = fd < 0;
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+    }
+    if (!readOnlyFoldersBind) std::fprintf(stderr, "fuzz_SettingsFile: read-only folders do not bind here; in-place rewrites not fuzzed\n");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -236,13 +410,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& entry : fs::directory_iterator(Folder())) fs::remove(entry.path());
 
     if (in.ConsumeBool()) {
-        std::string bytes = in.ConsumeRandomLengthString(4096);
+        const auto encoding = static_cast<Encoding>(in.ConsumeIntegralInRange(0, 3));
+        const bool oddByte = in.ConsumeBool();
+        std::string bytes = Encoded(encoding, in.ConsumeRandomLengthString(4096), oddByte);
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     tavrin::SettingsFile file(path);
 
     for (int step = 0; step < 16 && in.remaining_bytes() > 0; ++step) {
-        switch (in.ConsumeIntegralInRange(0, 5)) {
+        switch (in.ConsumeIntegralInRange(0, 6)) {
         case 0: CheckedRead(file, in); break;
         case 1:
         case 2: CheckedWrite(file, in); break;
@@ -261,6 +437,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 5: RefusedWrite(file, in); break;
+        case 6: WriteInReadOnlyFolder(file, in); break;
         }
         // A finished write leaves no temporary file behind.
         for (const auto& entry : fs::directory_iterator(Folder())) {

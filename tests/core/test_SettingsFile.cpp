@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <random>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include "core/ProgramDir.h"
 #include "core/SettingsFile.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 using namespace tavrin;
 using namespace std::string_literals;
@@ -61,6 +63,26 @@ mode_t Mode(const fs::path& p)
     return st.st_mode & 07777;
 }
 
+ino_t Inode(const fs::path& p)
+{
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_ino;
+}
+
+// The text as a UTF-16 file with its byte-order mark, as Notepad saves "Unicode" (little-endian)
+// or "Unicode big endian".
+std::string Utf16(std::u16string_view text, bool bigEndian = false)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
 } // namespace
 
 // ---- Reading -------------------------------------------------------------------------------
@@ -72,7 +94,8 @@ TEST_F(SettingsFileTest, ReadsFollowTheProfileRules)
         std::string file;
         const char* section;
         const char* key;
-        const char* expected; // "<def>" is the default
+        const char* expected;
+        const char* def = "<def>";
     } const cases[] = {
         {"plain", "[set]\r\ntime=5\r\n", "set", "time", "5"},
         {"names ignore case", "[SeT]\r\nTIME=5\r\n", "sEt", "tImE", "5"},
@@ -110,11 +133,24 @@ TEST_F(SettingsFileTest, ReadsFollowTheProfileRules)
         {"missing section", "[other]\r\nx=1\r\n", "set", "time", "<def>"},
         {"empty file", "", "set", "time", "<def>"},
         {"NUL bytes are plain bytes", "[set]\r\nx\0y=1\r\ntime=5\r\n"s, "set", "time", "5"},
+        {"names asked for with blanks", "[set]\r\ntime=5\r\n", " set ", "\ttime  ", "5"},
+        {"names asked for with vertical tabs", "[set]\r\ntime=5\r\n", "\vset", "time\v", "5"},
+        {"vertical tabs around names and values", "\v[\vset\v]\r\n\v time\v=\v 5\v\r\n", "set", "time", "5"},
+        {"vertical tabs before quotes", "[set]\r\nname=\v\"x\"\v\r\n", "set", "name", "x"},
+        {"a default loses its trailing blanks", "[set]\r\n", "set", "time", " d", " d \t\v "},
+        {"a default without a file loses them too", "", "set", "time", "\td", "\td\t"},
+        {"a default of blanks becomes empty", "", "set", "time", "", "  "},
+        {"UTF-16 little-endian", Utf16(u"[set]\r\ntime=5\r\n"), "set", "time", "5"},
+        {"UTF-16 big-endian", Utf16(u"[set]\r\ntime=5\r\n", true), "set", "time", "5"},
+        {"UTF-16 Chinese value", Utf16(u"[set]\r\nname=\"宋体\"\r\n"), "set", "name", "宋体"},
+        {"UTF-16 Chinese names", Utf16(u"[设置]\r\n字体=宋体"), "设置", "字体", "宋体"},
+        {"UTF-16 half a character at the end", Utf16(u"[set]\r\ntime=5") + "7", "set", "time", "5"},
+        {"UTF-16 mark alone", Utf16(u""), "set", "time", "<def>"},
+        {"UTF-8 mark, UTF-8 names", "\xEF\xBB\xBF[设置]\r\n字体=宋体\r\n", "设置", "字体", "宋体"},
     };
     for (const auto& c : cases) {
         Put(c.file);
-        std::string expected = std::string(c.expected) == "<def>" ? "<def>" : c.expected;
-        EXPECT_EQ(Settings().ReadText(c.section, c.key, "<def>"), expected) << c.name;
+        EXPECT_EQ(Settings().ReadText(c.section, c.key, c.def), c.expected) << c.name;
     }
 }
 
@@ -149,31 +185,46 @@ TEST_F(SettingsFileTest, ReadNumberAndReadFlagFallBackOnTextsThatDoNotConvert)
     }
 }
 
-TEST_F(SettingsFileTest, AtMost2047CharactersComeBackCutOnACharacterBoundary)
+// A value comes back as the profile functions hand it to a program: at most 2047 bytes of its
+// code page form (GB18030 here), cut before a character that does not fit. The limit is the same
+// whether the file stores the value in GB18030, UTF-8 or UTF-16.
+TEST_F(SettingsFileTest, AtMost2047BytesComeBackCutOnACharacterBoundary)
 {
+    auto repeat = [](std::string_view piece, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += piece;
+        return out;
+    };
+    auto repeat16 = [](std::u16string_view piece, int times) {
+        std::u16string out;
+        for (int i = 0; i < times; ++i) out += piece;
+        return out;
+    };
+    const std::string gbSong = "\xCB\xCE";            // 宋 in GB18030
+    const std::string gbFourByte = "\x95\x32\x82\x36"; // U+20000 in GB18030
     struct Case {
         const char* name;
-        std::string stored;   // bytes on disk
+        std::string file;
         std::string expected; // UTF-8
-    };
-    std::string han2047;
-    for (int i = 0; i < 2047; ++i) han2047 += "宋";
-    std::string gbHan3000;
-    std::string utf8Han3000;
-    for (int i = 0; i < 3000; ++i) {
-        gbHan3000 += "\xCB\xCE";
-        utf8Han3000 += "宋";
-    }
-    const Case cases[] = {
-        {"ASCII", std::string(3000, 'a'), std::string(2047, 'a')},
-        {"exactly 2047", std::string(2047, 'b'), std::string(2047, 'b')},
-        {"GB18030", gbHan3000, han2047},
-        {"UTF-8", utf8Han3000, han2047},
-        {"million-character line", std::string(1'000'000, 'c'), std::string(2047, 'c')},
+    } const cases[] = {
+        {"ASCII", "[set]\r\nv=" + std::string(3000, 'a'), std::string(2047, 'a')},
+        {"exactly 2047 bytes", "[set]\r\nv=" + std::string(2047, 'b'), std::string(2047, 'b')},
+        {"a million-character line", "[set]\r\nv=" + std::string(1'000'000, 'c'), std::string(2047, 'c')},
+        {"1023 Chinese characters fit", "[set]\r\nv=" + repeat(gbSong, 1023), repeat("宋", 1023)},
+        {"1030 Chinese characters give 1023", "[set]\r\nv=" + repeat(gbSong, 1030), repeat("宋", 1023)},
+        {"one ASCII character fills the last byte", "[set]\r\nv=a" + repeat(gbSong, 1030), "a" + repeat("宋", 1023)},
+        {"four-byte characters", "[set]\r\nv=" + repeat(gbFourByte, 600), repeat("\xF0\xA0\x80\x80", 511)},
+        {"bytes that are no text count one each", "[set]\r\nv=\x80" + repeat(gbSong, 1030),
+         "\xEF\xBF\xBD" + repeat("宋", 1023)},
+        {"UTF-8 value measured in GB18030", "[set]\r\nv=" + repeat("宋", 1030), repeat("宋", 1023)},
+        {"UTF-8 file measured in GB18030", "\xEF\xBB\xBF[set]\r\nv=" + repeat("宋", 1030), repeat("宋", 1023)},
+        {"UTF-16 file measured in GB18030", Utf16(u"[set]\r\nv=" + repeat16(u"宋", 1030)), repeat("宋", 1023)},
+        {"UTF-16 ASCII", Utf16(u"[set]\r\nv=" + std::u16string(3000, u'a')), std::string(2047, 'a')},
     };
     for (const auto& c : cases) {
-        Put("[set]\r\nv=" + c.stored + "\r\n");
-        EXPECT_EQ(Settings().ReadText("set", "v", ""), c.expected) << c.name;
+        Put(c.file);
+        const std::string read = Settings().ReadText("set", "v", "");
+        EXPECT_TRUE(read == c.expected) << c.name << ": " << read.size() << " bytes read, " << c.expected.size() << " expected";
     }
 }
 
@@ -183,12 +234,13 @@ TEST_F(SettingsFileTest, WritesChangeOnlyTheirOwnLine)
 {
     struct Case {
         const char* name;
-        const char* before; // nullptr: no file
+        std::optional<std::string> before; // nullopt: no file
         const char* key;
         const char* value;
-        const char* after;
+        std::string after;
+        const char* section = "set";
     } const cases[] = {
-        {"new file", nullptr, "showled", "1", "[set]\r\nshowled=1\r\n"},
+        {"new file", std::nullopt, "showled", "1", "[set]\r\nshowled=1\r\n"},
         {"empty file", "", "time", "60", "[set]\r\ntime=60\r\n"},
         {"new section after a last line without line end", "[other]\r\na=1", "time", "60",
          "[other]\r\na=1\r\n[set]\r\ntime=60\r\n"},
@@ -217,12 +269,34 @@ TEST_F(SettingsFileTest, WritesChangeOnlyTheirOwnLine)
         {"values written as given", "[set]\r\n", "name", "\"a\" ;b=c", "[set]\r\nname=\"a\" ;b=c\r\n"},
         {"key in another section untouched", "[x]\r\ntime=1\r\n[set]\r\n", "time", "60",
          "[x]\r\ntime=1\r\n[set]\r\ntime=60\r\n"},
+        {"names given with blanks find the entry", "[set]\r\ntime=5\r\n", "\ttime ", "60", "[set]\r\ntime=60\r\n",
+         " set  "},
+        {"names given with blanks are stored without", std::nullopt, " time\v", "60", "[set]\r\ntime=60\r\n", "\vset "},
+        {"key between vertical tabs rewritten", "[set]\r\n\vtime\v=\v5\r\n", "time", "60", "[set]\r\ntime=60\r\n"},
+        {"section between vertical tabs found", "\v[set]\v\r\na=1\r\n", "time", "60", "\v[set]\v\r\na=1\r\ntime=60\r\n"},
+        {"key on a last line without line end gets CR LF", "[set]\r\ntime=5", "time", "60", "[set]\r\ntime=60\r\n"},
+        {"key on a last line after LF ends gets CR LF", "[set]\na=1\ntime=5", "time", "60", "[set]\na=1\ntime=60\r\n"},
+        {"UTF-16 key rewritten in UTF-16", Utf16(u"[set]\r\ntime=5\r\nb=2\r\n"), "time", "60",
+         Utf16(u"[set]\r\ntime=60\r\nb=2\r\n")},
+        {"UTF-16 key added in UTF-16", Utf16(u"[set]\r\na=1"), "labelfontname", "宋体",
+         Utf16(u"[set]\r\na=1\r\nlabelfontname=宋体\r\n")},
+        {"UTF-16 section added in UTF-16", Utf16(u"[other]\na=\"微\"\n"), "time", "60",
+         Utf16(u"[other]\na=\"微\"\n[set]\r\ntime=60\r\n")},
+        {"UTF-16 mark alone", Utf16(u""), "time", "60", Utf16(u"[set]\r\ntime=60\r\n")},
+        {"UTF-16 big-endian stays big-endian", Utf16(u"[set]\r\ntime=5\r\n", true), "time", "60",
+         Utf16(u"[set]\r\ntime=60\r\n", true)},
+        {"UTF-16 half a character kept at the end", Utf16(u"[set]\r\ntime=5\r\n") + "7", "time", "60",
+         Utf16(u"[set]\r\ntime=60\r\n") + "7"},
+        {"UTF-8 file takes UTF-8 values", "\xEF\xBB\xBF[set]\r\na=1\r\n", "labelfontname", "宋体",
+         "\xEF\xBB\xBF[set]\r\na=1\r\nlabelfontname=宋体\r\n"},
+        {"UTF-8 file takes UTF-8 names", "\xEF\xBB\xBF[设置]\r\n字体=黑体\r\n", "字体", "宋体",
+         "\xEF\xBB\xBF[设置]\r\n字体=宋体\r\n", "设置"},
     };
     for (const auto& c : cases) {
         fs::remove(file);
-        if (c.before) Put(c.before);
+        if (c.before) Put(*c.before);
         SettingsFile s = Settings();
-        s.WriteText("set", c.key, c.value);
+        s.WriteText(c.section, c.key, c.value);
         EXPECT_EQ(Bytes(), c.after) << c.name;
         EXPECT_EQ(Entries(), std::vector<std::string>{"set.ini"}) << c.name;
     }
@@ -281,38 +355,81 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsRefusedAndKept)
     EXPECT_EQ(Entries(), std::vector<std::string>{"set.ini"});
 }
 
-TEST_F(SettingsFileTest, AReadOnlyFolderIsRefused)
+// Who may write where decides how a write is saved: through a temporary file renamed over
+// set.ini where the folder allows it, rewritten in place where only the file itself is
+// writable (a system-wide installation whose set.ini was given to the user), or not at all.
+TEST_F(SettingsFileTest, TheFolderAndTheFileDecideHowAWriteIsSaved)
 {
-    Put("[set]\r\ntime=5\r\n");
-    // Root writes into any folder: the write then runs in a child that has given root up.
-    constexpr uid_t nobody = 65534;
+    enum class Outcome { Replaced, RewrittenInPlace, Refused };
+    enum Owner : bool { User, Root };
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        Owner folderOwner;
+        std::optional<mode_t> fileMode; // nullopt: no set.ini yet
+        Owner fileOwner;
+        Outcome outcome;
+    } const cases[] = {
+        {"writable folder", 0755, User, 0644, User, Outcome::Replaced},
+        {"read-only folder, writable file", 0555, User, 0644, User, Outcome::RewrittenInPlace},
+        {"read-only folder, file writable by all", 0555, User, 0666, Root, Outcome::RewrittenInPlace},
+        {"shared folder, another user's file writable by all", 01777, Root, 0666, Root, Outcome::RewrittenInPlace},
+        {"read-only folder, read-only file", 0555, User, 0444, User, Outcome::Refused},
+        {"read-only folder, another user's file", 0555, User, 0644, Root, Outcome::Refused},
+        {"read-only folder, no file", 0555, User, std::nullopt, User, Outcome::Refused},
+    };
     const bool root = ::geteuid() == 0;
-    if (root)
-        ASSERT_EQ(::chown(dir.path().c_str(), nobody, nobody), 0);
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                    fs::perms::others_exec);
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    int row = 0;
+    for (const auto& c : cases) {
+        if (!root && (c.folderOwner == Root || c.fileOwner == Root)) continue; // needs a second user
+        const fs::path folder = dir / ("row" + std::to_string(row++));
+        const fs::path ini = folder / "set.ini";
+        fs::create_directory(folder);
+        auto own = [&](const fs::path& p, Owner owner, mode_t mode) {
+            const uid_t uid = owner == Root ? 0 : unprivileged::Uid();
+            const gid_t gid = owner == Root ? 0 : unprivileged::Gid();
+            if (root) ASSERT_EQ(::chown(p.c_str(), uid, gid), 0);
+            ASSERT_EQ(::chmod(p.c_str(), mode), 0);
+        };
+        ino_t inode = 0;
+        if (c.fileMode) {
+            TempDir::WriteBytes(ini, "[set]\r\ntime=5\r\n");
+            own(ini, c.fileOwner, *c.fileMode);
+            inode = Inode(ini);
+        }
+        own(folder, c.folderOwner, c.folderMode);
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
-            ::_exit(2);
-        try {
-            SettingsFile(file).WriteText("set", "time", "60");
-            ::_exit(1);
-        } catch (const WriteError& e) {
-            ::_exit(std::string(e.what()) == "Unable to write to " + file.string() ? 0 : 3);
-        } catch (...) {
-            ::_exit(4);
+        const int status = unprivileged::Run([&] {
+            try {
+                SettingsFile(ini).WriteText("set", "time", "60");
+                return 0;
+            } catch (const WriteError& e) {
+                return std::string(e.what()) == "Unable to write to " + ini.string() ? 1 : 3;
+            } catch (...) {
+                return 4;
+            }
+        });
+        ::chmod(folder.c_str(), 0755);
+
+        std::vector<std::string> entries;
+        for (const auto& e : fs::directory_iterator(folder)) entries.push_back(e.path().filename().string());
+        switch (c.outcome) {
+        case Outcome::Refused:
+            EXPECT_EQ(status, 1) << c.name << " (0: saved, 3: another message)";
+            EXPECT_EQ(entries.size(), c.fileMode ? 1u : 0u) << c.name;
+            if (c.fileMode) EXPECT_EQ(TempDir::ReadBytes(ini), "[set]\r\ntime=5\r\n") << c.name;
+            break;
+        case Outcome::Replaced:
+        case Outcome::RewrittenInPlace:
+            EXPECT_EQ(status, 0) << c.name << " (1: refused)";
+            EXPECT_EQ(TempDir::ReadBytes(ini), "[set]\r\ntime=60\r\n") << c.name;
+            EXPECT_EQ(entries, std::vector<std::string>{"set.ini"}) << c.name;
+            EXPECT_EQ(Mode(ini), *c.fileMode) << c.name;
+            EXPECT_EQ(Inode(ini) == inode, c.outcome == Outcome::RewrittenInPlace) << c.name << ": the same file or a new one";
+            break;
         }
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    fs::permissions(dir.path(), fs::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write went through, 2: could not give root up, 3: wrong message";
-    EXPECT_EQ(Bytes(), "[set]\r\ntime=5\r\n");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"set.ini"});
 }
 
 TEST_F(SettingsFileTest, FolderThatCannotHoldTheFileIsRefused)
@@ -341,45 +458,73 @@ TEST_F(SettingsFileTest, TheMessageNamesTheFullPath)
     fs::current_path(old);
 }
 
-// A child process writes and dies at one moment of the write, as a crash or power cut would end it.
-TEST_F(SettingsFileTest, ACrashAtAnyMomentLeavesAWholeFile)
+// A child process writes and dies at one moment of the write, as a crash would end it. Through a
+// temporary file the old or the new file is left whole. Rewritten in place (a read-only folder),
+// the lines before the changed key are kept and the file is the new text's beginning followed by
+// whatever of the old text lies beyond it; the next write mends it.
+TEST_F(SettingsFileTest, ACrashAtAnyMomentLeavesTheOldOrTheNewFileOrAHalfWrittenTail)
 {
-    const std::string oldBytes = "[set]\r\n; kept\r\ntime=5\r\n";
-    const std::string newBytes = "[set]\r\n; kept\r\ntime=" + std::string(100'000, '7') + "\r\n";
+    const std::string oldBytes = "[set]\r\n; kept\r\ntime=5\r\nnext=x\r\n";
+    const std::string newBytes = "[set]\r\n; kept\r\ntime=" + std::string(100'000, '7') + "\r\nnext=x\r\n";
+    const std::size_t unchanged = oldBytes.find("5");
+    enum class Left { Old, New, HalfWrittenTail };
     struct Case {
         atomic_file::Stage stage;
-        bool newFileExpected;
+        bool readOnlyFolder;
+        Left left;
     } const cases[] = {
-        {atomic_file::Stage::TempCreated, false},
-        {atomic_file::Stage::HalfWritten, false},
-        {atomic_file::Stage::Flushed, false},
-        {atomic_file::Stage::Renamed, true},
+        {atomic_file::Stage::TempCreated, false, Left::Old},
+        {atomic_file::Stage::HalfWritten, false, Left::Old},
+        {atomic_file::Stage::Flushed, false, Left::Old},
+        {atomic_file::Stage::Renamed, false, Left::New},
+        {atomic_file::Stage::HalfWritten, true, Left::HalfWrittenTail},
+        {atomic_file::Stage::Flushed, true, Left::New},
     };
     static atomic_file::Stage crashAt;
+    if (::geteuid() == 0) ASSERT_EQ(::chown(dir.path().c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
     for (const auto& c : cases) {
+        const std::string row = std::to_string(static_cast<int>(c.stage)) + (c.readOnlyFolder ? " in place" : "");
+        ::chmod(dir.path().c_str(), 0755);
         Put(oldBytes);
+        if (::geteuid() == 0) ASSERT_EQ(::chown(file.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+        ::chmod(dir.path().c_str(), c.readOnlyFolder ? 0555 : 0755);
         crashAt = c.stage;
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        const int crashed = unprivileged::Run([&] {
             atomic_file::StageHook = [](atomic_file::Stage s) {
                 if (s == crashAt) ::_exit(0);
             };
             try {
                 Settings().WriteText("set", "time", std::string(100'000, '7'));
             } catch (...) {
-                ::_exit(2);
+                return 2;
             }
-            ::_exit(3); // the crash point was never reached
+            return 3; // the crash point was never reached
+        });
+        ASSERT_EQ(crashed, 0) << row;
+        const std::string left = Bytes();
+        switch (c.left) {
+        case Left::Old: EXPECT_EQ(left, oldBytes) << row; break;
+        case Left::New: EXPECT_EQ(left, newBytes) << row; break;
+        case Left::HalfWrittenTail:
+            EXPECT_TRUE(left.size() > unchanged && left.size() < newBytes.size() && newBytes.starts_with(left))
+                << row << ": " << left.size() << " bytes";
+            break;
         }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << static_cast<int>(c.stage);
-        EXPECT_EQ(Bytes(), c.newFileExpected ? newBytes : oldBytes) << static_cast<int>(c.stage);
 
         // The next write after the crash works and leaves the file whole.
-        Settings().WriteText("set", "time", "9");
-        EXPECT_EQ(Bytes(), "[set]\r\n; kept\r\ntime=9\r\n");
+        const int next = unprivileged::Run([&] {
+            try {
+                Settings().WriteText("set", "time", "9");
+                Settings().WriteText("set", "next", "x");
+                return 0;
+            } catch (...) {
+                return 2;
+            }
+        });
+        ::chmod(dir.path().c_str(), 0755);
+        EXPECT_EQ(next, 0) << row;
+        EXPECT_EQ(Bytes(), "[set]\r\n; kept\r\ntime=9\r\nnext=x\r\n") << row;
+        EXPECT_EQ(Entries(), std::vector<std::string>{"set.ini"}) << row;
     }
 }
 

@@ -1,18 +1,21 @@
 // set.ini under faults: writers killed at random moments, a full disk, leftovers, and values the fuzzer found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/SettingsFile.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 using tavrin::SettingsFile;
@@ -20,72 +23,123 @@ using tavrin::WriteError;
 
 namespace {
 
+// The names of everything in `folder` but set.ini.
+std::set<std::string> LeftoversIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename() != "set.ini") names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
 class SettingsFileFaultTest : public ::testing::Test {
 protected:
     TempDir dir;
     fs::path file = dir / "set.ini";
 
     std::string Bytes() const { return TempDir::ReadBytes(file); }
-
-    std::set<std::string> Leftovers() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path())) {
-            if (entry.path().filename() != "set.ini") names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
+    std::set<std::string> Leftovers() const { return LeftoversIn(dir.path()); }
 };
 
-// A file of some size, so that a write takes long enough to be killed in the middle of it.
+// A file of some size, so that a write takes long enough to be killed in the middle of it; the
+// long line after the key makes a rewrite in place long as well.
 std::string FileWithTime(const std::string& time)
 {
     static const std::string comment = "; " + std::string(60'000, 'c') + "\r\n";
-    return "[set]\r\n" + comment + "time=" + time + "\r\nother=x\r\n";
+    return "[set]\r\n; before\r\ntime=" + time + "\r\n" + comment + "other=x\r\n";
 }
 
 } // namespace
 
-// Killed at random moments while it writes in a loop, the writer always leaves the old or the
-// new file whole, and reads give that file's values.
-TEST_F(SettingsFileFaultTest, AWriterKilledAtRandomMomentsLeavesAWholeFile)
+// Whether `bytes` is the start of `newer` followed by the rest of `older` (either of them whole
+// included): what an in-place rewrite leaves when it is killed.
+bool NewStartOldEnd(const std::string& bytes, const std::string& older, const std::string& newer)
+{
+    if (bytes == older || bytes == newer) return true;
+    std::size_t prefix = 0;
+    while (prefix < bytes.size() && prefix < newer.size() && bytes[prefix] == newer[prefix]) ++prefix;
+    if (bytes.size() != older.size()) return bytes.size() > older.size() && prefix == bytes.size();
+    std::size_t suffix = 0;
+    while (suffix < bytes.size() && bytes[bytes.size() - 1 - suffix] == older[older.size() - 1 - suffix]) ++suffix;
+    return older.size() - suffix <= prefix;
+}
+
+// Killed at random moments while it writes in a loop, the writer leaves what the README states.
+// Through a temporary file: the old or the new file whole, and reads give that file's values. In
+// place (a read-only folder with a writable set.ini): the new text's start and the old text's
+// end, never touching the lines before the changed key.
+TEST(SettingsFileKillTest, AWriterKilledAtRandomMomentsLeavesAWholeFileOrAHalfWrittenTail)
 {
     const std::string a(2000, 'a'), b(1500, 'b');
-    const std::set<std::string> valid = {FileWithTime("5"), FileWithTime(a), FileWithTime(b)};
-    TempDir::WriteBytes(file, FileWithTime("5"));
+    const std::vector<std::string> valid = {FileWithTime("5"), FileWithTime(a), FileWithTime(b)};
+    const std::string keptLines = FileWithTime("").substr(0, FileWithTime("").find("time="));
+    const bool root = ::geteuid() == 0;
 
-    std::mt19937 random(7);
-    int sawNew = 0; // kills that came after at least one whole write
-    int killedMidWrite = 0;
-    for (int round = 0; round < 300; ++round) {
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            SettingsFile s(file);
-            for (int i = 0;; ++i) s.WriteText("set", "time", i % 2 ? b : a);
+    for (const bool inPlace : {false, true}) {
+        const char* how = inPlace ? "in place" : "through a temporary file";
+        // In place on a RAM disk where there is one: with no disk flush to wait for, more of the
+        // kills land while the bytes are being written.
+        TempDir folder(inPlace && fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
+        const fs::path file = folder / "set.ini";
+        TempDir::WriteBytes(file, FileWithTime("5"));
+        for (const fs::path& p : {folder.path(), file}) {
+            if (root) ASSERT_EQ(::chown(p.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
         }
-        ::usleep(std::uniform_int_distribution<useconds_t>(0, 25'000)(random));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+        ::chmod(folder.path().c_str(), inPlace ? 0555 : 0755);
 
-        const std::string bytes = Bytes();
-        ASSERT_TRUE(valid.count(bytes)) << "round " << round << ": a file of " << bytes.size() << " bytes";
-        SettingsFile s(file);
-        std::string time = s.ReadText("set", "time", "");
-        EXPECT_TRUE(FileWithTime(time) == bytes) << "round " << round << ": read a time of " << time.size() << " characters";
-        EXPECT_EQ(s.ReadText("set", "other", ""), "x");
-        sawNew += time != "5";
-        killedMidWrite += !Leftovers().empty();
+        std::mt19937 random(7);
+        int sawNew = 0; // kills that came after at least one whole write
+        int killedMidWrite = 0;
+        for (int round = 0; round < 300; ++round) {
+            const int status = unprivileged::Run(
+                [&] {
+                    SettingsFile s(file);
+                    for (int i = 0;; ++i) s.WriteText("set", "time", i % 2 ? b : a);
+                    return 0;
+                },
+                [&](pid_t child) {
+                    ::usleep(std::uniform_int_distribution<useconds_t>(0, 25'000)(random));
+                    ::kill(child, SIGKILL);
+                });
+            ASSERT_EQ(status, -1) << how << ", round " << round << ": the writer stopped on its own";
+
+            const std::string bytes = TempDir::ReadBytes(file);
+            SettingsFile s(file);
+            const std::string time = s.ReadText("set", "time", "");
+            sawNew += time != "5";
+            if (!inPlace) {
+                ASSERT_TRUE(std::find(valid.begin(), valid.end(), bytes) != valid.end())
+                    << how << ", round " << round << ": a file of " << bytes.size() << " bytes";
+                EXPECT_TRUE(FileWithTime(time) == bytes) << "round " << round << ": read a time of " << time.size() << " characters";
+                EXPECT_EQ(s.ReadText("set", "other", ""), "x");
+                killedMidWrite += !LeftoversIn(folder.path()).empty();
+                continue;
+            }
+            bool explained = false;
+            for (const auto& older : valid) {
+                for (const auto& newer : valid) explained = explained || NewStartOldEnd(bytes, older, newer);
+            }
+            ASSERT_TRUE(explained && bytes.starts_with(keptLines)) << how << ", round " << round << ": a file of " << bytes.size() << " bytes";
+            ASSERT_TRUE(LeftoversIn(folder.path()).empty()) << how << ", round " << round;
+            if (std::find(valid.begin(), valid.end(), bytes) == valid.end()) {
+                ++killedMidWrite;
+                TempDir::WriteBytes(file, FileWithTime("5")); // the next round's writer starts from a known file
+            }
+        }
+        EXPECT_GT(sawNew, 0) << how << ": the writer never finished a write: the test proves nothing";
+        std::printf("%s: %d of 300 kills left %s\n", how, killedMidWrite, inPlace ? "a half-written tail" : "a temporary file");
+
+        // The first write after the kills cleans up after them.
+        const int status = unprivileged::Run([&] {
+            SettingsFile(file).WriteText("set", "time", "6");
+            return 0;
+        });
+        EXPECT_EQ(status, 0) << how;
+        ::chmod(folder.path().c_str(), 0755);
+        EXPECT_EQ(TempDir::ReadBytes(file), FileWithTime("6")) << how;
+        EXPECT_TRUE(LeftoversIn(folder.path()).empty()) << how;
     }
-    EXPECT_GT(sawNew, 0) << "the writer never finished a write: the test proves nothing";
-    std::printf("%d of 300 kills left a temporary file\n", killedMidWrite);
-
-    // The first write after the kills cleans up after them.
-    SettingsFile(file).WriteText("set", "time", "6");
-    EXPECT_EQ(Bytes(), FileWithTime("6"));
-    EXPECT_TRUE(Leftovers().empty());
 }
 
 // Temporary files of a killed writer are removed by the next successful write; one whose writer
@@ -110,29 +164,40 @@ TEST_F(SettingsFileFaultTest, TheNextWriteRemovesTheTemporaryFilesOfDeadWriters)
 }
 
 // A disk that fills up mid-write (a file size limit here): "Unable to write to <path>", the old
-// file as it was, and no temporary file left behind.
+// file as it was, and no temporary file left behind; in place, the bytes already written are
+// put back.
 TEST_F(SettingsFileFaultTest, AWriteThatRunsOutOfSpaceIsRefusedAndKeepsTheOldFile)
 {
-    TempDir::WriteBytes(file, FileWithTime("5"));
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        try {
-            SettingsFile(file).WriteText("set", "time", std::string(10'000, '7'));
-        } catch (const WriteError& e) {
-            ::_exit(std::string(e.what()) == "Unable to write to " + file.string() ? 0 : 1);
-        }
-        ::_exit(2);
+    const std::string before = FileWithTime("5");
+    struct Case {
+        const char* how;
+        bool readOnlyFolder;
+        rlim_t sizeLimit;
+    } const cases[] = {
+        {"through a temporary file", false, 4096},
+        {"in place", true, before.size() + 4096},
+    };
+    if (::geteuid() == 0) ASSERT_EQ(::chown(dir.path().c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+    for (const auto& c : cases) {
+        TempDir::WriteBytes(file, before);
+        if (::geteuid() == 0) ASSERT_EQ(::chown(file.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+        ::chmod(dir.path().c_str(), c.readOnlyFolder ? 0555 : 0755);
+        const int status = unprivileged::Run([&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{c.sizeLimit, c.sizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            try {
+                SettingsFile(file).WriteText("set", "time", std::string(10'000, '7'));
+            } catch (const WriteError& e) {
+                return std::string(e.what()) == "Unable to write to " + file.string() ? 0 : 1;
+            }
+            return 2;
+        });
+        ::chmod(dir.path().c_str(), 0755);
+        EXPECT_EQ(status, 0) << c.how << " (1: another message, 2: the write did not fail)";
+        EXPECT_EQ(Bytes(), before) << c.how;
+        EXPECT_TRUE(Leftovers().empty()) << c.how;
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another message, 2: the write did not fail";
-    EXPECT_EQ(Bytes(), FileWithTime("5"));
-    EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(SettingsFileFaultTest, ASetIniThatIsAFolderIsRefusedAndKept)

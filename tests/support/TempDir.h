@@ -9,9 +9,10 @@
 
 class TempDir {
 public:
-    TempDir()
+    TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+    explicit TempDir(const std::filesystem::path& base)
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tavrin-XXXXXX").string();
+        std::string tmpl = (base / "tavrin-XXXXXX").string();
         path_ = mkdtemp(tmpl.data());
     }
     ~TempDir()
