@@ -369,9 +369,11 @@ TEST_F(SettingsFileTest, TheFolderAndTheFileDecideHowAWriteIsSaved)
         std::optional<mode_t> fileMode; // nullopt: no set.ini yet
         Owner fileOwner;
         Outcome outcome;
+        bool throughLink = false; // set.ini a symlink to the file "real.ini" beside it
     } const cases[] = {
         {"writable folder", 0755, User, 0644, User, Outcome::Replaced},
         {"read-only folder, writable file", 0555, User, 0644, User, Outcome::RewrittenInPlace},
+        {"read-only folder, link to a writable file", 0555, User, 0644, User, Outcome::RewrittenInPlace, true},
         {"read-only folder, file writable by all", 0555, User, 0666, Root, Outcome::RewrittenInPlace},
         {"shared folder, another user's file writable by all", 01777, Root, 0666, Root, Outcome::RewrittenInPlace},
         {"read-only folder, read-only file", 0555, User, 0444, User, Outcome::Refused},
@@ -394,8 +396,10 @@ TEST_F(SettingsFileTest, TheFolderAndTheFileDecideHowAWriteIsSaved)
         };
         ino_t inode = 0;
         if (c.fileMode) {
-            TempDir::WriteBytes(ini, "[set]\r\ntime=5\r\n");
-            own(ini, c.fileOwner, *c.fileMode);
+            const fs::path real = c.throughLink ? folder / "real.ini" : ini;
+            TempDir::WriteBytes(real, "[set]\r\ntime=5\r\n");
+            own(real, c.fileOwner, *c.fileMode);
+            if (c.throughLink) fs::create_symlink("real.ini", ini);
             inode = Inode(ini);
         }
         own(folder, c.folderOwner, c.folderMode);
@@ -414,17 +418,21 @@ TEST_F(SettingsFileTest, TheFolderAndTheFileDecideHowAWriteIsSaved)
 
         std::vector<std::string> entries;
         for (const auto& e : fs::directory_iterator(folder)) entries.push_back(e.path().filename().string());
+        std::sort(entries.begin(), entries.end());
+        std::vector<std::string> kept;
+        if (c.throughLink) kept.push_back("real.ini");
+        if (c.fileMode) kept.push_back("set.ini");
+        EXPECT_EQ(entries, kept) << c.name;
+        EXPECT_EQ(fs::is_symlink(ini), c.throughLink) << c.name;
         switch (c.outcome) {
         case Outcome::Refused:
             EXPECT_EQ(status, 1) << c.name << " (0: saved, 3: another message)";
-            EXPECT_EQ(entries.size(), c.fileMode ? 1u : 0u) << c.name;
             if (c.fileMode) EXPECT_EQ(TempDir::ReadBytes(ini), "[set]\r\ntime=5\r\n") << c.name;
             break;
         case Outcome::Replaced:
         case Outcome::RewrittenInPlace:
             EXPECT_EQ(status, 0) << c.name << " (1: refused)";
             EXPECT_EQ(TempDir::ReadBytes(ini), "[set]\r\ntime=60\r\n") << c.name;
-            EXPECT_EQ(entries, std::vector<std::string>{"set.ini"}) << c.name;
             EXPECT_EQ(Mode(ini), *c.fileMode) << c.name;
             EXPECT_EQ(Inode(ini) == inode, c.outcome == Outcome::RewrittenInPlace) << c.name << ": the same file or a new one";
             break;
