@@ -32,7 +32,7 @@ for f in "$lib/tavrin" "$lib/tavrin-sound.so"; do
   grep -qE '\.debug_info|\.symtab' <<<"$sections" && fail "$f is not stripped"
 done
 [ "$(stat -c %s "$lib/tavrin")" -lt "$(stat -c %s "$exe")" ] || fail "the installed program is not smaller than the built one"
-readelf -d "$lib/tavrin" | grep -qE 'libpulse|libsndfile' && fail "the program links the audio stack itself"
+readelf -d "$lib/tavrin" | grep -qE 'libpulse|libsndfile|Multimedia' && fail "the program links the audio stack itself"
 readelf -d "$lib/tavrin-sound.so" | grep -q 'libpulse' || fail "the sound module does not link libpulse"
 [ -e "$lib/set.ini" ] && fail "set.ini exists before the first run"
 
