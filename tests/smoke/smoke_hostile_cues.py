@@ -80,9 +80,10 @@ def program_folder(name, start_wav):
     return folder
 
 
-def run(server, folder, starts):
-    """Runs the program from `folder`, presses F1 `starts` times 700 ms apart; returns the
-    recording, whether it was still running at the end, and its ticks."""
+def run(server, folder, starts, close_after_ms=None):
+    """Runs the program from `folder`, presses F1 `starts` times 700 ms apart (or once, then
+    closes the window after `close_after_ms`); returns the recording, whether it was still
+    running at the end, its exit status and its ticks."""
     rec = subprocess.Popen(["parec", f"--server={server}", "-d", "null.monitor", "--raw", "--format=s16le",
                             f"--rate={RATE}", "--channels=1", "--latency-msec=20"], stdout=subprocess.PIPE)
     owned.append(rec)
@@ -98,6 +99,8 @@ def run(server, folder, starts):
     log = os.path.join(folder, b"bench.log")
     # F1 runs Start as it goes down and again as it comes up.
     script = ",@700,".join(["N11Click,@30,N11Click"] * starts)
+    if close_after_ms is not None:
+        script += f",@{close_after_ms},N4Click"
     env = dict(os.environ, PULSE_SERVER=server, QT_QPA_PLATFORM="offscreen", TAVRIN_BENCH_RUN=script,
                TAVRIN_BENCH_LOG=log.decode("utf-8", "surrogateescape"))
     prog = subprocess.Popen([os.path.join(folder, b"tavrin")], cwd="/", env=env, stdout=subprocess.DEVNULL,
@@ -142,9 +145,12 @@ def bursts(s, hz, other):
     return starts
 
 
+CLOSE_MS = 400
+
 CASES = [
     # name, folder name (bytes), start.wav, Starts, expected bursts of the test tone, of the alert
     ("a 16-bit start cue (the control)", b"program", tone(), 1, 1, 0),
+    (f"closed {CLOSE_MS} ms into a 3-second start cue", b"program-close", tone(seconds=3), 1, 1, 0),
     ("a 24-bit start cue", b"program-24", tone(bits=24), 1, 1, 0),
     ("a header saying 10 Hz", b"program-10", with_rate(10), 1, 0, 1),
     ("a header saying 40 Hz", b"program-40", with_rate(40), 1, 0, 1),
@@ -159,10 +165,13 @@ def main():
     failures = []
     for name, folder_name, start_wav, starts, want_tone, want_alert in CASES:
         folder = program_folder(folder_name, start_wav)
-        s, alive, status, ticks, err = run(server, folder, starts)
+        closing = folder_name == b"program-close"
+        s, alive, status, ticks, err = run(server, folder, starts, CLOSE_MS if closing else None)
         heard = (bursts(s, TEST_HZ, ALERT_HZ), bursts(s, ALERT_HZ, TEST_HZ))
         got = tuple(len(b) for b in heard)
-        ok = alive and ticks >= 2 and got == (want_tone, want_alert)
+        # Counting on, or when closed, gone at once and cleanly.
+        ended_well = (not alive and status == 0) if closing else (alive and ticks >= 2)
+        ok = ended_well and got == (want_tone, want_alert)
         print(f"{'ok  ' if ok else 'FAIL'} {name}: start cue heard {got[0]}×, alert {got[1]}× "
               f"(want {want_tone}×, {want_alert}×); {'counting' if alive else f'ended with status {status}'}, {ticks} ticks")
         if not ok:
