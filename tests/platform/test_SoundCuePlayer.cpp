@@ -140,7 +140,8 @@ TEST_F(RealPlayer, TwelveUnplayableCuesInARowEachSoundTheAlert)
             }
         },
         700);
-    EXPECT_EQ(tone::Bursts(sound, tone::kAlertHz), 12);
+    const std::vector<double> alerts = tone::Bursts(sound, tone::kAlertHz);
+    EXPECT_EQ(alerts.size(), 12u) << "alerts began at " << ::testing::PrintToString(alerts) << " s";
 }
 
 TEST_F(RealPlayer, ANewCueCutsTheOldOneOffAndLoadsNothingBefore)

@@ -2,6 +2,7 @@
 // of what that sink carries.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -42,9 +43,13 @@ public:
         return QTest::qWaitFor([&] { return std::filesystem::exists(socket_.toStdString()); }, 5000);
     }
     ~PrivatePulse() { Stop(); }
+    PrivatePulse() = default;
+    PrivatePulse(const PrivatePulse&) = delete;
+    PrivatePulse& operator=(const PrivatePulse&) = delete;
 
     void Stop()
     {
+        StopRecording();
         if (server_.state() != QProcess::NotRunning) {
             ::kill(pid_t(server_.processId()), SIGCONT);
             server_.terminate();
@@ -59,6 +64,7 @@ public:
     void Thaw() { ::kill(pid_t(server_.processId()), SIGCONT); }
     void Kill()
     {
+        StopRecording();
         server_.kill();
         server_.waitForFinished(3000);
         std::filesystem::remove(socket_.toStdString());
@@ -66,29 +72,33 @@ public:
 
     QString Server() const { return "unix:" + socket_; }
 
-    // What the null sink carried while `play` ran and the next `ms` of sound: mono, kRate.
+    // What the null sink carried while `play` ran and the next `ms` of sound: mono, kRate. One
+    // recording runs from the first call on, so its start-up is waited for once.
     std::vector<std::int16_t> Record(const std::function<void()>& play, int ms)
     {
         const QString raw = QString::fromStdString((dir_.path() / "capture.raw").string());
-        std::filesystem::remove(raw.toStdString());
-        QProcess rec;
-        rec.setStandardOutputFile(raw);
-        rec.start("parec", {"--server=" + Server(), "-d", "null.monitor", "--format=s16le", "--channels=1",
-                            "--rate=44100", "--latency-msec=20"});
-        if (!rec.waitForStarted(3000))
-            return {};
-        // The null sink hands out its sound in late, large blocks: wait for the recording to flow,
-        // then for the blocks that hold the sound.
         const auto size = [&] { return QFileInfo(raw).size(); };
-        (void)QTest::qWaitFor([&] { return size() > 0; }, 5000);
-        const qint64 atPlay = size();
+        if (recorder_.state() == QProcess::NotRunning) {
+            std::filesystem::remove(raw.toStdString());
+            recorder_.setStandardOutputFile(raw);
+            recorder_.start("parec", {"--server=" + Server(), "-d", "null.monitor", "--format=s16le",
+                                      "--channels=1", "--rate=44100", "--latency-msec=20"});
+            if (!recorder_.waitForStarted(3000))
+                return {};
+            // The monitor's sound flows only a while after the recording starts.
+            (void)QTest::qWaitFor([&] { return size() > 0; }, 5000);
+        }
+        // The null sink hands out its sound in late, large blocks: wait for those that hold it.
+        const qint64 atPlay = size() & ~qint64(1);
+        QElapsedTimer playing;
+        playing.start();
         play();
-        (void)QTest::qWaitFor([&] { return size() >= atPlay + qint64(ms) * (kRate * 2 / 1000); }, ms + 5000);
-        rec.terminate();
-        rec.waitForFinished(3000);
+        const qint64 until = atPlay + (playing.elapsed() + ms) * (kRate * 2 / 1000);
+        (void)QTest::qWaitFor([&] { return size() >= until; }, ms + 5000);
         QFile file(raw);
         file.open(QIODevice::ReadOnly);
-        const QByteArray pcm = file.readAll();
+        file.seek(atPlay);
+        const QByteArray pcm = file.read(until - atPlay);
         std::vector<std::int16_t> samples(std::size_t(pcm.size() / 2));
         for (std::size_t i = 0; i < samples.size(); ++i)
             samples[i] = std::int16_t(std::uint8_t(pcm[qsizetype(2 * i)]) | std::uint8_t(pcm[qsizetype(2 * i + 1)]) << 8);
@@ -96,7 +106,16 @@ public:
     }
 
 private:
+    void StopRecording()
+    {
+        if (recorder_.state() != QProcess::NotRunning) {
+            recorder_.terminate();
+            recorder_.waitForFinished(3000);
+        }
+    }
+
     TempDir dir_;
     QString socket_;
     QProcess server_;
+    QProcess recorder_;
 };

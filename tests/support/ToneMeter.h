@@ -59,17 +59,19 @@ inline double SecondsSounding(const std::vector<std::int16_t>& s, double hz)
     return n / 50;
 }
 
-// Separate sounds of `hz`: runs of three windows or more, apart by `gapWindows` without it.
-inline int Bursts(const std::vector<std::int16_t>& s, double hz, int gapWindows = 5)
+// Separate sounds of `hz`, by the second each begins at: runs of three windows or more, apart
+// by `gapWindows` without it.
+inline std::vector<double> Bursts(const std::vector<std::int16_t>& s, double hz, int gapWindows = 5)
 {
     const std::vector<bool> on = Sounding(s, hz);
-    int bursts = 0, quiet = gapWindows;
+    std::vector<double> starts;
+    int quiet = gapWindows;
     for (std::size_t i = 0; i < on.size(); ++i) {
         if (on[i] && quiet >= gapWindows && i + 2 < on.size() && on[i + 1] && on[i + 2])
-            ++bursts;
+            starts.push_back(double(i) / 50);
         quiet = on[i] ? 0 : quiet + 1;
     }
-    return bursts;
+    return starts;
 }
 
 } // namespace tone
