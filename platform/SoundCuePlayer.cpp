@@ -1,103 +1,78 @@
-// SoundCuePlayer: each cue on a fresh QSoundEffect, the built-in alert when a file will not play.
+// SoundCuePlayer: the sound module loaded by its path's bytes, each cue handed to it by path.
 #include "SoundCuePlayer.h"
 
-#include <QSoundEffect>
-#include <QTimer>
-#include <algorithm>
+#include <dlfcn.h>
 
-#include "WaveCheck.h"
+#include "sound/CueModule.h"
 
-SoundCuePlayer::SoundCuePlayer(std::filesystem::path programDir, QObject* parent)
-    : QObject(parent)
-    , programDir_(std::move(programDir))
+SoundCuePlayer::SoundCuePlayer(std::filesystem::path programDir)
+    : programDir_(std::move(programDir))
 {
 }
 
 SoundCuePlayer::~SoundCuePlayer()
 {
-    Retire();
-    if (loaderStuck_ || AnyLoading()) {
-        // Destroying them would wait for a load that may never end; the process is ending anyway.
-        for (QSoundEffect* e : retired_)
-            e->setParent(nullptr);
-        return;
-    }
-    qDeleteAll(retired_);
-}
-
-QUrl SoundCuePlayer::DefaultAlert()
-{
-    return QUrl(QStringLiteral("qrc:/tavrin/default.wav"));
+    if (loader_.joinable())
+        loader_.join();
+    // The module stays mapped: a sound thread stuck in the system may still run its code.
+    if (player_)
+        module_->close(player_);
 }
 
 void SoundCuePlayer::PlayWave(std::string_view name)
 {
     try {
-        const std::filesystem::path file = tavrin::CuePath(programDir_, name);
-        if (IsPlayableWave(file))
-            Play(QUrl::fromLocalFile(QString::fromStdString(file.string())), true);
-        else
-            Play(DefaultAlert(), false);
+        std::string path = tavrin::CuePath(programDir_, name).native();
+        std::lock_guard lock(mutex_);
+        if (player_) {
+            module_->play(player_, path.c_str());
+            return;
+        }
+        // The library and its dependencies take tens of milliseconds to map, more from a cold
+        // disk: the cue waits for them, the window does not.
+        pending_ = std::move(path);
+        if (!loader_.joinable())
+            loader_ = std::thread(&SoundCuePlayer::Load, this);
     } catch (...) {
         // A cue never affects the countdown.
     }
 }
 
-void SoundCuePlayer::Play(const QUrl& source, bool fallBackToDefault)
+void SoundCuePlayer::Observe(Observer observer)
 {
-    Retire();
-    auto* effect = new QSoundEffect(this);
-    current_ = effect;
-    connect(effect, &QSoundEffect::statusChanged, this,
-            [this, effect, fallBackToDefault] { OnStatus(effect, fallBackToDefault); });
-    QTimer::singleShot(kLoadTimeoutMs, effect, [this, effect] { OnLoadTimeout(effect); });
-    effect->setSource(source);
-    // Starts as soon as the sample has loaded.
-    effect->play();
+    observer_ = std::move(observer);
 }
 
-void SoundCuePlayer::OnStatus(QSoundEffect* effect, bool fallBackToDefault)
+bool SoundCuePlayer::Loaded() const
 {
-    if (effect->status() == QSoundEffect::Loading)
+    std::lock_guard lock(mutex_);
+    return player_ != nullptr;
+}
+
+void SoundCuePlayer::Load()
+{
+    // By the path's own bytes: the folder's name may be in any encoding.
+    void* handle = ::dlopen((programDir_ / kModuleName).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
         return;
-    if (effect == current_ && effect->status() == QSoundEffect::Error && fallBackToDefault)
-        Play(DefaultAlert(), false);
-    // Loaded or failed: retired effects held back by this load can go now.
-    QMetaObject::invokeMethod(this, &SoundCuePlayer::Purge, Qt::QueuedConnection);
-}
-
-void SoundCuePlayer::OnLoadTimeout(QSoundEffect* effect)
-{
-    if (effect->status() != QSoundEffect::Loading)
+    const auto entry = reinterpret_cast<TavrinCueModuleEntry>(::dlsym(handle, TAVRIN_CUE_MODULE_ENTRY));
+    const TavrinCueModule* module = entry ? entry() : nullptr;
+    if (!module || module->version != TAVRIN_CUE_MODULE_VERSION)
         return;
-    loaderStuck_ = true;
-    if (effect == current_)
-        Play(DefaultAlert(), false);
-}
-
-void SoundCuePlayer::Retire()
-{
-    if (!current_)
+    void* player = module->open();
+    if (!player)
         return;
-    // Without stop() the old cue would mix with the new one until it ends.
-    current_->stop();
-    retired_.push_back(current_);
-    current_ = nullptr;
-    // From the event loop: we may be inside one of the retired effect's own signals.
-    QMetaObject::invokeMethod(this, &SoundCuePlayer::Purge, Qt::QueuedConnection);
+    if (observer_)
+        module->observe(player, &SoundCuePlayer::Told, this);
+    std::lock_guard lock(mutex_);
+    module_ = module;
+    player_ = player;
+    if (pending_)
+        module_->play(player_, pending_->c_str());
+    pending_.reset();
 }
 
-bool SoundCuePlayer::AnyLoading() const
+void SoundCuePlayer::Told(void* self, const char* path, int source)
 {
-    const auto loading = [](const QSoundEffect* e) { return e->status() == QSoundEffect::Loading; };
-    return (current_ && loading(current_)) || std::any_of(retired_.begin(), retired_.end(), loading);
-}
-
-void SoundCuePlayer::Purge()
-{
-    if (loaderStuck_ || AnyLoading())
-        return;
-    // At once, while we know that nothing is loading.
-    qDeleteAll(retired_);
-    retired_.clear();
+    static_cast<SoundCuePlayer*>(self)->observer_(path, source == TAVRIN_CUE_ALERT ? Source::Alert : Source::File);
 }

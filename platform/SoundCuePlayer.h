@@ -1,52 +1,51 @@
-// Plays cues from the "wave" folder through Qt Multimedia, one at a time.
+// Plays the cues through the program's sound module, loaded from the program's folder at the first cue.
 #pragma once
 
-#include <QObject>
-#include <QUrl>
 #include <filesystem>
-#include <vector>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "core/Cues.h"
 
-class QSoundEffect;
+struct TavrinCueModule;
 
-// A fresh effect per cue (a reused QSoundEffect goes quiet after a few plays on Qt 6.4);
-// the previous one is stopped first. A file that is missing, unplayable or never finishes
-// loading gives the built-in default alert. Never blocks, never throws, also with no audio
-// device at all. Nothing of the audio stack is created before the first cue.
-class SoundCuePlayer : public QObject, public tavrin::CuePlayer {
-    Q_OBJECT
+// The module (tavrin-sound.so beside the executable) decodes and plays on a thread of its own,
+// and is itself loaded on a thread at the first cue, so PlayWave never waits: not for the
+// disk, nor for the sound server. Until the first cue nothing of the audio stack is loaded. A
+// missing module is silence, as no sound server is.
+class SoundCuePlayer : public tavrin::CuePlayer {
 public:
-    explicit SoundCuePlayer(std::filesystem::path programDir, QObject* parent = nullptr);
+    static constexpr const char* kModuleName = "tavrin-sound.so";
+
+    explicit SoundCuePlayer(std::filesystem::path programDir);
     ~SoundCuePlayer() override;
+    SoundCuePlayer(const SoundCuePlayer&) = delete;
+    SoundCuePlayer& operator=(const SoundCuePlayer&) = delete;
 
     void PlayWave(std::string_view name) override;
 
-    // The built-in alert played in place of a missing or unplayable cue.
-    static QUrl DefaultAlert();
-    // How long a cue may stay loading before the default alert plays instead.
-    static constexpr int kLoadTimeoutMs = 1500;
+    enum class Source { File, Alert };
+    // Told on the sound thread, for each cue, which file was asked for and what plays. Set
+    // before the first cue; the observer must not call back into the player.
+    using Observer = std::function<void(const std::string& path, Source source)>;
+    void Observe(Observer observer);
 
-    // The effect of the cue now playing or loading (nullptr before the first cue).
-    const QSoundEffect* Current() const { return current_; }
-
-protected:
-    // Plays `source` as the one cue; when it fails or stays loading and `fallBackToDefault`,
-    // the default alert follows. Tests reach files here that PlayWave would turn away.
-    void Play(const QUrl& source, bool fallBackToDefault);
+    // Whether the module is loaded and its thread running (false before the first cue).
+    bool Loaded() const;
 
 private:
-    void OnStatus(QSoundEffect* effect, bool fallBackToDefault);
-    void OnLoadTimeout(QSoundEffect* effect);
-    void Retire();
-    void Purge();
-    bool AnyLoading() const;
+    void Load();
+    static void Told(void* self, const char* path, int source);
 
-    std::filesystem::path programDir_;
-    QSoundEffect* current_ = nullptr;
-    // Stopped effects waiting to be destroyed. On Qt 6.4 destroying an effect waits until no
-    // sample is loading, so they are destroyed only when none is.
-    std::vector<QSoundEffect*> retired_;
-    // A sample never finished loading: from now on no effect can be destroyed without hanging.
-    bool loaderStuck_ = false;
+    const std::filesystem::path programDir_;
+    Observer observer_;
+    mutable std::mutex mutex_;
+    std::thread loader_;
+    // Under mutex_: the module once loaded, and the cue asked for while it loads.
+    const TavrinCueModule* module_ = nullptr;
+    void* player_ = nullptr;
+    std::optional<std::string> pending_;
 };

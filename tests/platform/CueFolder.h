@@ -1,56 +1,69 @@
-// A program folder for the cue player tests: a wave folder with good, broken and unplayable cues.
+// A program folder for the cue player tests: the built sound module beside an empty wave folder.
 #pragma once
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTest>
-#include <cstdint>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <vector>
 
-#include "core/WaveSynth.h"
+#include "platform/SoundCuePlayer.h"
 #include "support/TempDir.h"
 
 struct CueFolder {
     TempDir dir;
 
-    CueFolder()
+    explicit CueFolder(bool withModule = true)
     {
         std::filesystem::create_directories(dir / "wave");
-        for (const char* name : {"start.wav", "warn.wav"}) {
-            const auto bytes = tavrin::SynthesiseCue(name);
-            TempDir::WriteBytes(dir.path() / "wave" / name, std::string(bytes.begin(), bytes.end()));
-        }
-        // "end.wav" is missing. A truncated file never finishes loading.
-        const auto good = tavrin::SynthesiseCue("start.wav");
-        TempDir::WriteBytes(dir.path() / "wave" / "truncated.wav", std::string(good.begin(), good.begin() + 30));
-        TempDir::WriteBytes(dir.path() / "wave" / "24bit.wav", Wave24Bit());
+        if (withModule)
+            std::filesystem::create_symlink(std::filesystem::path(TAVRIN_BUILD_PROGRAM_DIR) / SoundCuePlayer::kModuleName,
+                                            dir / SoundCuePlayer::kModuleName);
     }
 
     const std::filesystem::path& path() const { return dir.path(); }
+    std::filesystem::path Wave(const std::string& name) const { return dir / "wave" / name; }
+    void Write(const std::string& name, const std::string& bytes) const { TempDir::WriteBytes(Wave(name), bytes); }
 
-    // A well-formed WAV that the player cannot decode (24-bit samples).
-    static std::string Wave24Bit()
+    static bool HaveSox() { return !QStandardPaths::findExecutable("sox").isEmpty(); }
+
+    // A 440 Hz tone of `seconds`, faded in and out, written by sox in the form its options give.
+    bool Sox(const std::string& name, const QStringList& form, double seconds = 0.3) const
     {
-        const std::uint32_t rate = 44100, frames = 4410, dataBytes = frames * 3;
-        std::string w;
-        auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w += char(v >> (8 * i)); };
-        auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) w += char(v >> (8 * i)); };
-        w += "RIFF";
-        u32(36 + dataBytes);
-        w += "WAVEfmt ";
-        u32(16);
-        u16(1); // PCM
-        u16(1); // mono
-        u32(rate);
-        u32(rate * 3);
-        u16(3);
-        u16(24);
-        w += "data";
-        u32(dataBytes);
-        w += std::string(dataBytes, '\x10');
-        return w;
+        QStringList args{"-n", "-r", "44100", "-c", "1"};
+        args << form << QString::fromStdString(Wave(name).string()) << "synth" << QString::number(seconds) << "sine"
+             << "440" << "vol" << "0.5" << "fade" << "q" << "0.01" << QString::number(seconds) << "0.01";
+        return QProcess::execute("sox", args) == 0;
     }
+};
+
+// The sources the player chose, in order, as its observer is told them on the sound thread.
+class ChosenSources {
+public:
+    void Attach(SoundCuePlayer& player)
+    {
+        player.Observe([this](const std::string& path, SoundCuePlayer::Source s) {
+            std::lock_guard lock(mutex_);
+            chosen_.push_back({path, s});
+        });
+    }
+    struct Choice {
+        std::string path;
+        SoundCuePlayer::Source source;
+    };
+    std::vector<Choice> All() const
+    {
+        std::lock_guard lock(mutex_);
+        return chosen_;
+    }
+    std::size_t Count() const { return All().size(); }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Choice> chosen_;
 };
 
 // Runs `call` and says how long it took, in milliseconds.

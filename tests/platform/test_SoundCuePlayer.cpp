@@ -1,92 +1,19 @@
-// The real cue player, playing into a private PulseAudio server with a null sink.
+// The real cue player, playing into a private PulseAudio server with a null sink: every WAV form
+// sounds as itself, every file it cannot play sounds as the built-in alert.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QFileInfo>
-#include <QPointer>
-#include <QProcess>
-#include <QSoundEffect>
-#include <QStandardPaths>
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "CueFolder.h"
-#include "platform/SoundCuePlayer.h"
+#include "support/PrivatePulse.h"
+#include "support/ToneMeter.h"
+#include "support/WaveBytes.h"
 
 namespace {
 
-// A PulseAudio server of the test's own, on its own socket, with only a null sink.
-class PrivatePulse {
-public:
-    bool Start()
-    {
-        const QString pulseaudio = QStandardPaths::findExecutable("pulseaudio");
-        if (pulseaudio.isEmpty() || QStandardPaths::findExecutable("parec").isEmpty())
-            return false;
-        const QString dir = QString::fromStdString(dir_.path().string());
-        socket_ = dir + "/native";
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* var : {"HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "PULSE_STATE_PATH"})
-            env.insert(var, dir);
-        server_.setProcessEnvironment(env);
-        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_.start(pulseaudio, {"-n", "--daemonize=no", "--system=false", "--exit-idle-time=-1",
-                                   "--use-pid-file=no", "--log-level=error", "-L", "module-null-sink sink_name=null",
-                                   "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_});
-        if (!server_.waitForStarted(5000))
-            return false;
-        return QTest::qWaitFor([&] { return std::filesystem::exists(socket_.toStdString()); }, 5000);
-    }
-    ~PrivatePulse()
-    {
-        if (server_.state() != QProcess::NotRunning) {
-            server_.terminate();
-            if (!server_.waitForFinished(3000))
-                server_.kill();
-            server_.waitForFinished(1000);
-        }
-    }
-    QString Server() const { return "unix:" + socket_; }
-
-    // The loudest sample the null sink carried while `play` ran and the next `ms` of sound.
-    int PeakWhile(const std::function<void()>& play, int ms)
-    {
-        const QString raw = QString::fromStdString((dir_.path() / "capture.raw").string());
-        std::filesystem::remove(raw.toStdString());
-        QProcess rec;
-        rec.setStandardOutputFile(raw);
-        rec.start("parec", {"--server=" + Server(), "-d", "null.monitor", "--format=s16le", "--channels=1",
-                            "--rate=44100", "--latency-msec=20"});
-        if (!rec.waitForStarted(3000))
-            return -1;
-        // The null sink hands out its sound in late, large blocks: wait for the recording to flow,
-        // then for the block that holds the cue.
-        const auto size = [&] { return QFileInfo(raw).size(); };
-        (void)QTest::qWaitFor([&] { return size() > 0; }, 5000);
-        const qint64 atPlay = size();
-        play();
-        (void)QTest::qWaitFor([&] { return size() >= atPlay + qint64(ms) * 88; }, ms + 5000);
-        rec.terminate();
-        rec.waitForFinished(3000);
-        QFile file(raw);
-        file.open(QIODevice::ReadOnly);
-        const QByteArray pcm = file.readAll();
-        int peak = 0;
-        for (qsizetype i = 0; i + 1 < pcm.size(); i += 2) {
-            const auto s = std::int16_t(std::uint8_t(pcm[i]) | std::uint8_t(pcm[i + 1]) << 8);
-            peak = std::max(peak, std::abs(int(s)));
-        }
-        return peak;
-    }
-
-private:
-    TempDir dir_;
-    QString socket_;
-    QProcess server_;
-};
-
-constexpr int kAudible = 2000;
+using Source = SoundCuePlayer::Source;
 
 struct RealPlayer : ::testing::Test {
     static inline std::unique_ptr<PrivatePulse> pulse;
@@ -103,64 +30,140 @@ struct RealPlayer : ::testing::Test {
     {
         if (!pulse)
             GTEST_SKIP() << "no pulseaudio and parec on this machine";
+        sources.Attach(player);
     }
+
+    // Plays `name` and records it; waits for the player's choice first.
+    std::vector<std::int16_t> PlayAndRecord(const std::string& name, int ms = 700)
+    {
+        const std::size_t before = sources.Count();
+        return pulse->Record(
+            [&] {
+                player.PlayWave(name);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return sources.Count() > before; }, 3000)) << name << ": no choice made";
+            },
+            ms);
+    }
+    Source LastSource() const { return sources.All().back().source; }
+
     CueFolder folder;
+    SoundCuePlayer player{folder.path()};
+    ChosenSources sources;
 };
 
-TEST_F(RealPlayer, PlaysAGeneratedWaveIntoTheSink)
+TEST_F(RealPlayer, EveryWaveFormPlaysItsOwnSound)
 {
-    SoundCuePlayer player(folder.path());
-    EXPECT_EQ(player.Current(), nullptr);
-    qint64 callMs = -1;
-    const int peak = pulse->PeakWhile([&] { callMs = TimeOf([&] { player.PlayWave("start.wav"); }); }, 1200);
-    EXPECT_LT(callMs, 100) << "PlayWave waits for nothing";
-    ASSERT_NE(player.Current(), nullptr);
-    EXPECT_EQ(player.Current()->source().toLocalFile().toStdString(), (folder.path() / "wave" / "start.wav").string());
-    EXPECT_GT(peak, kAudible);
+    if (!CueFolder::HaveSox())
+        GTEST_SKIP() << "no sox on this machine";
+    struct Form {
+        const char* name;
+        QStringList sox;
+    };
+    const Form forms[] = {
+        {"PCM 8-bit", {"-b", "8", "-e", "unsigned-integer"}},
+        {"PCM 16-bit", {"-b", "16", "-e", "signed-integer"}},
+        {"PCM 24-bit", {"-b", "24", "-e", "signed-integer", "-t", "wavpcm"}},
+        {"PCM 24-bit extensible", {"-b", "24", "-e", "signed-integer"}},
+        {"PCM 32-bit extensible", {"-b", "32", "-e", "signed-integer"}},
+        {"float 32-bit", {"-b", "32", "-e", "floating-point"}},
+        {"float 64-bit", {"-b", "64", "-e", "floating-point"}},
+        {"IMA ADPCM", {"-e", "ima-adpcm"}},
+        {"MS ADPCM", {"-e", "ms-adpcm"}},
+        {"A-law", {"-e", "a-law"}},
+        {"mu-law", {"-e", "u-law"}},
+        {"GSM 6.10", {"-e", "gsm-full-rate"}},
+        {"stereo 48 kHz", {"-r", "48000", "-c", "2", "-b", "16"}},
+        {"5.1 extensible", {"-c", "6", "-b", "16"}},
+        {"7.1 extensible", {"-c", "8", "-b", "16"}},
+        {"8 kHz 8-bit", {"-r", "8000", "-b", "8", "-e", "unsigned-integer"}},
+        {"192 kHz 24-bit", {"-r", "192000", "-b", "24"}},
+        {"384 kHz float", {"-r", "384000", "-b", "32", "-e", "floating-point"}},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(folder.Sox("form.wav", f.sox));
+        const auto sound = PlayAndRecord("form.wav");
+        EXPECT_EQ(LastSource(), Source::File);
+        EXPECT_GE(tone::SecondsSounding(sound, tone::kTestHz), 0.2);
+        EXPECT_EQ(tone::SecondsSounding(sound, tone::kAlertHz), 0);
+    }
+}
+
+TEST_F(RealPlayer, EveryFileItCannotPlayGivesTheAlertAtOnce)
+{
+    using namespace wave_bytes;
+    const std::string tone = Tone();
+    struct Bad {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const auto bytes = [](std::string b) { return [b](const std::filesystem::path& p) { TempDir::WriteBytes(p, b); }; };
+    const Bad bad[] = {
+        {"missing", [](const std::filesystem::path&) {}},
+        {"empty", bytes("")},
+        {"text", bytes("[set]\r\ntime=60\r\n")},
+        {"cut in the header", bytes(tone.substr(0, 30))},
+        {"cut in the data", bytes(tone.substr(0, tone.size() / 2))},
+        {"rate 10 Hz", bytes(ToneWith(Rate, 10))},
+        {"rate 40 Hz", bytes(ToneWith(Rate, 40))},
+        {"rate 2 GHz", bytes(ToneWith(Rate, 2'000'000'000))},
+        {"no channels", bytes(ToneWith(Channels, 0))},
+        {"65535 channels", bytes(ToneWith(Channels, 65535))},
+        {"block alignment 0", bytes(ToneWith(BlockAlign, 0))},
+        {"0 bits", bytes(ToneWith(Bits, 0))},
+        {"data size 0", bytes(ToneWith(DataSize, 0))},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.name);
+        std::filesystem::remove_all(folder.Wave("bad.wav"));
+        b.make(folder.Wave("bad.wav"));
+        const auto sound = PlayAndRecord("bad.wav");
+        EXPECT_EQ(LastSource(), Source::Alert);
+        EXPECT_GE(tone::SecondsSounding(sound, tone::kAlertHz), 0.1);
+    }
+}
+
+TEST_F(RealPlayer, TwelveUnplayableCuesInARowEachSoundTheAlert)
+{
+    folder.Write("start.wav", "not a sound at all");
+    const auto sound = pulse->Record(
+        [&] {
+            // As F1 plays it: once going down, once more coming up.
+            for (int i = 0; i < 12; ++i) {
+                player.PlayWave("start.wav");
+                QTest::qWait(30);
+                player.PlayWave("start.wav");
+                QTest::qWait(670);
+            }
+        },
+        700);
+    const std::vector<double> alerts = tone::Bursts(sound, tone::kAlertHz);
+    EXPECT_EQ(alerts.size(), 12u) << "alerts began at " << ::testing::PrintToString(alerts) << " s";
+}
+
+TEST_F(RealPlayer, ANewCueCutsTheOldOneOffAndLoadsNothingBefore)
+{
+    ASSERT_FALSE(player.Loaded()) << "no audio before the first cue";
+    folder.Write("long.wav", wave_bytes::Tone(440, 2.0));
+    const auto sound = pulse->Record(
+        [&] {
+            player.PlayWave("long.wav");
+            QTest::qWait(300);
+            player.PlayWave("missing.wav");
+        },
+        2500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.Loaded(); }, 3000));
+    EXPECT_GE(tone::SecondsSounding(sound, tone::kTestHz), 0.1);
+    EXPECT_LT(tone::SecondsSounding(sound, tone::kTestHz), 0.8) << "the long tone went on";
+    EXPECT_GE(tone::SecondsSounding(sound, tone::kAlertHz), 0.1);
 }
 
 TEST_F(RealPlayer, SilenceWithoutACue)
 {
-    EXPECT_LT(pulse->PeakWhile([] {}, 400), kAudible);
-}
-
-TEST_F(RealPlayer, AMissingFilePlaysTheBuiltInAlert)
-{
-    SoundCuePlayer player(folder.path());
-    const int peak = pulse->PeakWhile([&] { player.PlayWave("end.wav"); }, 1200);
-    ASSERT_NE(player.Current(), nullptr);
-    EXPECT_EQ(player.Current()->source(), SoundCuePlayer::DefaultAlert());
-    EXPECT_GT(peak, kAudible);
-}
-
-TEST_F(RealPlayer, UnplayableAndNeverLoadingFilesFallBackToTheAlert)
-{
-    struct Row {
-        const char* name;
-        int withinMs;
-    };
-    for (const Row& r : {Row{"24bit.wav", 500}, Row{"truncated.wav", SoundCuePlayer::kLoadTimeoutMs + 500}}) {
-        SoundCuePlayer player(folder.path());
-        player.PlayWave(r.name);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return player.Current() && player.Current()->source() == SoundCuePlayer::DefaultAlert(); },
-            r.withinMs))
-            << r.name;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return player.Current()->isPlaying(); }, 1000)) << r.name;
-    }
-}
-
-TEST_F(RealPlayer, ANewCueCutsTheOldOneOff)
-{
-    SoundCuePlayer player(folder.path());
-    player.PlayWave("start.wav");
-    QPointer<const QSoundEffect> first = player.Current();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first && first->isPlaying(); }, 1000));
-    player.PlayWave("warn.wav");
-    EXPECT_NE(player.Current(), first.data());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 500)) << "the old effect is released";
-    EXPECT_EQ(player.findChildren<QSoundEffect*>().size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player.Current()->isPlaying(); }, 1000));
+    EXPECT_EQ(tone::SecondsSounding(pulse->Record([] {}, 400), tone::kAlertHz), 0);
 }
 
 } // namespace

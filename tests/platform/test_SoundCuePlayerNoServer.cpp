@@ -1,64 +1,104 @@
-// The real cue player with no sound server, and with a file that never finishes loading.
+// The real cue player without a sound server, with one that comes up later, dies mid-cue or
+// stops answering, and without its module: PlayWave always returns at once and nothing hangs.
 #include <gtest/gtest.h>
 
-#include <QSoundEffect>
-
 #include "CueFolder.h"
-#include "platform/SoundCuePlayer.h"
+#include "support/PrivatePulse.h"
+#include "support/ToneMeter.h"
+#include "support/WaveBytes.h"
 
 namespace {
 
-struct NoServer : ::testing::Test {
+using Source = SoundCuePlayer::Source;
+
+struct ServerFaults : ::testing::Test {
+    static inline TempDir socketDir;
     static void SetUpTestSuite()
     {
-        // Before anything of the audio stack exists in this process.
-        qputenv("PULSE_SERVER", "unix:/nonexistent/tavrin-no-server");
+        // Before anything of the audio stack exists in this process: no server there yet.
+        qputenv("PULSE_SERVER", QByteArray("unix:") + (socketDir / "native").c_str());
     }
+    void SetUp() override
+    {
+        folder.Write("start.wav", wave_bytes::Tone());
+        folder.Write("long.wav", wave_bytes::Tone(440, 3.0));
+        folder.Write("bad.wav", "not a sound");
+        sources.Attach(player);
+    }
+    bool WaitForChoices(std::size_t n) { return QTest::qWaitFor([&] { return sources.Count() >= n; }, 3000); }
+
     CueFolder folder;
+    SoundCuePlayer player{folder.path()};
+    ChosenSources sources;
 };
 
-TEST_F(NoServer, EveryKindOfCueReturnsAtOnceAndTheProgramGoesOn)
+TEST_F(ServerFaults, NoServerIsSilenceAndEveryCueStillReturnsAtOnce)
 {
-    SoundCuePlayer player(folder.path());
-    EXPECT_EQ(player.Current(), nullptr) << "no audio before the first cue";
-    for (const char* name : {"start.wav", "end.wav", "truncated.wav", "24bit.wav", "warn.wav", "start.wav"}) {
+    const char* names[] = {"start.wav", "missing.wav", "bad.wav", "long.wav", "start.wav"};
+    for (const char* name : names) {
         EXPECT_LT(TimeOf([&] { player.PlayWave(name); }), 200) << name;
         QTest::qWait(50);
     }
-    ASSERT_NE(player.Current(), nullptr);
-    EXPECT_EQ(player.Current()->source().fileName(), "start.wav");
+    ASSERT_TRUE(WaitForChoices(std::size(names)));
+    const auto all = sources.All();
+    EXPECT_EQ(all[1].source, Source::Alert);
+    EXPECT_EQ(all[2].source, Source::Alert);
+    EXPECT_EQ(all[4].source, Source::File);
+    EXPECT_EQ(all[4].path, folder.Wave("start.wav").string());
 }
 
-// Reaches a file past the check that PlayWave makes, as a file changed behind our back would.
-class UncheckedPlayer : public SoundCuePlayer {
-public:
-    using SoundCuePlayer::Play;
-    using SoundCuePlayer::SoundCuePlayer;
-};
-
-TEST_F(NoServer, AFileThatNeverLoadsGivesTheAlertAndHangsNothing)
+TEST_F(ServerFaults, AServerThatComesUpLaterOrDiesMidCueIsConnectedAgainAtTheNextCue)
 {
+    PrivatePulse pulse;
+    player.PlayWave("start.wav");
+    ASSERT_TRUE(WaitForChoices(1));
+
+    if (!pulse.Start(socketDir.path()))
+        GTEST_SKIP() << "no pulseaudio and parec on this machine";
+    auto sound = pulse.Record([&] { player.PlayWave("start.wav"); }, 700);
+    EXPECT_GE(tone::SecondsSounding(sound, tone::kTestHz), 0.2) << "the server that came up later";
+
+    player.PlayWave("long.wav");
+    QTest::qWait(300);
+    pulse.Kill();
+    EXPECT_LT(TimeOf([&] { player.PlayWave("start.wav"); }), 200);
+    QTest::qWait(300);
+
+    ASSERT_TRUE(pulse.Start(socketDir.path()));
+    sound = pulse.Record([&] { player.PlayWave("start.wav"); }, 700);
+    EXPECT_GE(tone::SecondsSounding(sound, tone::kTestHz), 0.2) << "the server started again";
+}
+
+TEST_F(ServerFaults, AServerThatStopsAnsweringHoldsNeitherACueNorTheClose)
+{
+    PrivatePulse pulse;
+    if (!pulse.Start(socketDir.path()))
+        GTEST_SKIP() << "no pulseaudio and parec on this machine";
     {
-        UncheckedPlayer player(folder.path());
-        player.PlayWave("start.wav");
-        QTest::qWait(50);
-        player.Play(QUrl::fromLocalFile(QString::fromStdString((folder.path() / "wave" / "truncated.wav").string())),
-                    true);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return player.Current()->source() == SoundCuePlayer::DefaultAlert(); },
-            SoundCuePlayer::kLoadTimeoutMs + 1000));
-        // Releasing effects from here on would wait for the stuck load: each of these would hang.
-        for (const char* name : {"warn.wav", "start.wav", "end.wav"}) {
-            EXPECT_LT(TimeOf([&] {
-                          player.PlayWave(name);
-                          QTest::qWait(100);
-                      }),
-                      1000)
-                << name;
-        }
+        SoundCuePlayer frozenOut(folder.path());
+        frozenOut.PlayWave("long.wav");
+        QTest::qWait(300);
+        pulse.Freeze();
+        EXPECT_LT(TimeOf([&] { frozenOut.PlayWave("start.wav"); }), 200);
+        QTest::qWait(200);
     }
-    // The player is gone without waiting for the load either.
-    SUCCEED();
+    // The player is gone while its server neither answers nor goes away.
+    {
+        SoundCuePlayer late(folder.path());
+        EXPECT_LT(TimeOf([&] { late.PlayWave("start.wav"); }), 200);
+        QTest::qWait(100);
+    }
+    pulse.Thaw();
+}
+
+TEST(MissingModule, IsSilenceAndNoError)
+{
+    CueFolder folder(false);
+    folder.Write("start.wav", wave_bytes::Tone());
+    SoundCuePlayer player(folder.path());
+    player.PlayWave("start.wav");
+    player.PlayWave("end.wav");
+    EXPECT_FALSE(player.Loaded());
 }
 
 } // namespace

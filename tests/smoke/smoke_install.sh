@@ -25,7 +25,15 @@ bash "$source_dir/scripts/install-program" install "$build" "$prefix" >"$work/in
 for cue in start warn end; do [ -s "$lib/wave/$cue.wav" ] || fail "no wave/$cue.wav"; done
 [ -L "$prefix/bin/tavrin" ] || fail "bin/tavrin is not a link"
 [ "$(readlink -f "$prefix/bin/tavrin")" = "$(readlink -f "$lib/tavrin")" ] || fail "bin/tavrin does not lead to lib/tavrin/tavrin"
-cmp -s "$exe" "$lib/tavrin" || fail "the installed program is not the built one"
+# The built program and its sound module, without the build's debugging data.
+[ -f "$lib/tavrin-sound.so" ] || fail "no sound module beside the program"
+for f in "$lib/tavrin" "$lib/tavrin-sound.so"; do
+  sections=$(readelf -S -W "$f") || fail "$f is not an ELF file"
+  grep -qE '\.debug_info|\.symtab' <<<"$sections" && fail "$f is not stripped"
+done
+[ "$(stat -c %s "$lib/tavrin")" -lt "$(stat -c %s "$exe")" ] || fail "the installed program is not smaller than the built one"
+readelf -d "$lib/tavrin" | grep -qE 'libpulse|libsndfile|Multimedia' && fail "the program links the audio stack itself"
+readelf -d "$lib/tavrin-sound.so" | grep -q 'libpulse' || fail "the sound module does not link libpulse"
 [ -e "$lib/set.ini" ] && fail "set.ini exists before the first run"
 
 [ -f "$entry" ] || fail "no desktop entry"

@@ -29,6 +29,7 @@ copy_program() {
   prog="$work/program"
   mkdir -p "$prog"
   cp "$exe" "$prog/tavrin"
+  [ -f "$(dirname "$exe")/tavrin-sound.so" ] && cp "$(dirname "$exe")/tavrin-sound.so" "$prog/"
   [ -d "$(dirname "$exe")/wave" ] && cp -r "$(dirname "$exe")/wave" "$prog/"
   return 0
 }

@@ -2,8 +2,9 @@
 // server, and a settings file that cannot be written. The program runs on in every case.
 #include "test_main_window_fixture.h"
 
-#include <QSoundEffect>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,17 +84,27 @@ TEST_F(MachineMisbehavingTest, BrokenOrMissingEndCuesGiveTheDefaultAlertAndTheCo
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dir / "wave");
         c.prepare();
+        std::filesystem::create_symlink(std::filesystem::path(TAVRIN_BUILD_PROGRAM_DIR) / SoundCuePlayer::kModuleName,
+                                        dir / SoundCuePlayer::kModuleName);
         SoundCuePlayer player(dir.path());
+        // What the end cue played (the cues before it may have been cut off before they began).
+        std::mutex mutex;
+        std::optional<SoundCuePlayer::Source> endSource;
+        player.Observe([&](const std::string& path, SoundCuePlayer::Source s) {
+            std::lock_guard lock(mutex);
+            if (path.ends_with("/end.wav"))
+                endSource = s;
+        });
         QElapsedTimer clock;
         clock.start();
         CountDownWith(player);
         EXPECT_LT(clock.elapsed(), 2000) << "a cue held the countdown up";
-        ASSERT_NE(player.Current(), nullptr);
-        const bool alerted = QTest::qWaitFor([&] { return player.Current()->source() == SoundCuePlayer::DefaultAlert(); },
-                                             SoundCuePlayer::kLoadTimeoutMs + 1500);
+        ASSERT_TRUE(QTest::qWaitFor([&] { std::lock_guard lock(mutex); return endSource.has_value(); }, 3000));
+        const bool alerted = endSource == SoundCuePlayer::Source::Alert;
         // Root reads a file without read permission, so there it plays as a good one.
         if (std::string(c.name) != "end.wav unreadable" || ::geteuid() != 0)
             EXPECT_EQ(alerted, c.alert);
+        std::filesystem::remove(dir / SoundCuePlayer::kModuleName);
         form->close();
         form.reset();
     }

@@ -1,0 +1,47 @@
+// The sound module's one exported symbol: the table the program calls through.
+#include "sound/CueModule.h"
+
+#include <exception>
+
+#include "sound/PulseCuePlayer.h"
+
+namespace {
+
+using tavrin::PulseCuePlayer;
+
+void* Open()
+{
+    try {
+        return new PulseCuePlayer();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void Play(void* player, const char* path)
+{
+    try {
+        static_cast<PulseCuePlayer*>(player)->Play(path);
+    } catch (const std::exception&) {
+        // A cue never affects the countdown.
+    }
+}
+
+void Observe(void* player, TavrinCueObserver observer, void* context)
+{
+    static_cast<PulseCuePlayer*>(player)->Observe(observer, context);
+}
+
+void Close(void* player)
+{
+    delete static_cast<PulseCuePlayer*>(player);
+}
+
+constexpr TavrinCueModule kModule = {TAVRIN_CUE_MODULE_VERSION, &Open, &Play, &Observe, &Close};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const TavrinCueModule* tavrin_cue_module(void)
+{
+    return &kModule;
+}

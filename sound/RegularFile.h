@@ -1,0 +1,16 @@
+// Opens a cue file for reading without ever blocking: only a regular file is accepted.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "core/WaveHeader.h"
+
+namespace tavrin {
+
+// The file at `path` (opened by its bytes, whatever their encoding) as a ByteSource, or null
+// when it is missing, unreadable, or not a regular file: a FIFO, a folder or a device named
+// like a cue is turned away without a wait.
+std::unique_ptr<ByteSource> OpenRegularFile(const std::filesystem::path& path);
+
+} // namespace tavrin
