@@ -168,7 +168,9 @@ void TRzLEDDisplay::paintEvent(QPaintEvent*)
 
 void TRzLEDDisplay::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    emit DblClick();
+    // The middle and right buttons have their own meanings (the right one opens the menu).
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
     QWidget::mouseDoubleClickEvent(event);
 }
 

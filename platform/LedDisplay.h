@@ -35,7 +35,7 @@ public:
     QRect DotRect(int index, int column, int row) const;
 
 signals:
-    void DblClick();
+    void DblClick(); // left button only
     void MouseMove(QMouseEvent* event);
 
 protected:

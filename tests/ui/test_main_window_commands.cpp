@@ -174,6 +174,47 @@ INSTANTIATE_TEST_SUITE_P(
         DblClickCase{"LedEndedRestarts", {"showled=1", "time=2"}, 2, false, {"start.wav"}, true, "2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MainWindowTest, OnlyALeftDoubleClickStartsPausesOrRestarts)
+{
+    struct Case {
+        const char* name;
+        Qt::MouseButton button;
+        bool led;
+        bool ended;
+        bool acts;
+    } const cases[] = {
+        {"left on the text", Qt::LeftButton, false, false, true},
+        {"middle on the text", Qt::MiddleButton, false, false, false},
+        {"right on the text", Qt::RightButton, false, false, false},
+        {"left on the LED", Qt::LeftButton, true, false, true},
+        {"middle on the LED", Qt::MiddleButton, true, false, false},
+        {"right on the LED", Qt::RightButton, true, false, false},
+        {"middle on an ended countdown", Qt::MiddleButton, false, true, false},
+        {"right on an ended LED countdown", Qt::RightButton, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIni({c.led ? "showled=1" : "showled=0", "time=3"});
+        TFrmMain& w = Open();
+        if (c.ended) {
+            w.N11Click();
+            Ticks(w, 3);
+        }
+        cues.played.clear();
+        const QString before = Display();
+
+        QWidget* display = c.led ? static_cast<QWidget*>(w.RzLED) : w.Label_tm;
+        QTest::mouseDClick(display, c.button);
+        QTest::mouseRelease(display, c.button);
+
+        EXPECT_EQ(Running(), c.acts);
+        const Cues played = c.acts && c.ended ? Cues{"start.wav"} : Cues{};
+        EXPECT_EQ(cues.played, played);
+        if (!c.acts)
+            EXPECT_EQ(Display(), before);
+    }
+}
+
 TEST_F(MainWindowTest, PausedAndResumedCountdownStaysInStep)
 {
     WriteIni({"time=15", "oneover=5"});
