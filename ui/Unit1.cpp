@@ -327,7 +327,7 @@ void TFrmMain::LoadCountdown()
 void TFrmMain::tmrTimer()
 {
     std::string shown = DisplayText().toStdString();
-    if (tavrin::NeedsReloadBeforeTick(shown, Countdown.MinutesMode)) {
+    if (tavrin::IsAtOrPastEnd(shown, Countdown.MinutesMode)) {
         try {
             LoadCountdown();
         } catch (...) {
@@ -336,7 +336,7 @@ void TFrmMain::tmrTimer()
             throw;
         }
         shown = DisplayText().toStdString();
-        if (tavrin::NeedsReloadBeforeTick(shown, Countdown.MinutesMode)) {
+        if (tavrin::IsAtOrPastEnd(shown, Countdown.MinutesMode)) {
             tmr->SetEnabled(false);
             return;
         }
@@ -379,7 +379,11 @@ void TFrmMain::PlayWave(std::string_view name)
 void TFrmMain::N11Click()
 {
     PlayWave(tavrin::CueName(tavrin::Cue::Start));
-    tmr->SetEnabled(true);
+    // An ended countdown starts over at once, as the double-click restarts it.
+    if (tavrin::IsAtOrPastEnd(DisplayText().toStdString(), Countdown.MinutesMode))
+        RunFromConfiguredTime();
+    else
+        tmr->SetEnabled(true);
 }
 
 void TFrmMain::N12Click()
@@ -426,9 +430,15 @@ void TFrmMain::Label_tmDblClick()
         return;
     }
     PlayWave(tavrin::CueName(tavrin::Cue::Start));
+    RunFromConfiguredTime();
+}
+
+void TFrmMain::RunFromConfiguredTime()
+{
     tmr->SetEnabled(false);
     LoadCountdown();
-    tmr->SetEnabled(true);
+    // A configured time of 0 or less is already at its end: it is shown and nothing counts.
+    tmr->SetEnabled(!tavrin::IsAtOrPastEnd(DisplayText().toStdString(), Countdown.MinutesMode));
 }
 
 void TFrmMain::Label_tmMouseMove(QMouseEvent* event)

@@ -100,6 +100,7 @@ private:
     void BuildControls();
     void BuildMenu();
     void FailTick();
+    void RunFromConfiguredTime();
     void ApplyOuterSizeIfFrameKnown();
 
     std::filesystem::path programDir_;
