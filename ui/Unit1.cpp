@@ -226,6 +226,12 @@ void TFrmMain::SetLabelFontColour(const QColor& color)
     Label_tm->setPalette(pal);
 }
 
+void TFrmMain::SetBackColorValue(tavrin::ColorValue value)
+{
+    backColorValue_ = value;
+    RzLED->SetBackColor(ToQColor(value));
+}
+
 QSize TFrmMain::OuterSize() const
 {
     return outerPending_ ? wantedOuter_ : frameGeometry().size();
@@ -270,7 +276,7 @@ void TFrmMain::FormCreate()
     Countdown.LabelFontColor = file.ReadText("set", "labelfontcolor", "clLime");
     SetLabelFontColour(ColourOf(Countdown.LabelFontColor));
     Countdown.LabelFontOneColor = file.ReadText("set", "labelfontonecolor", "clred");
-    RzLED->SetBackColor(ColourOf(file.ReadText("set", "backcolor", "clBlack")));
+    SetBackColorValue(tavrin::ColorFromText(file.ReadText("set", "backcolor", "clBlack")));
 }
 
 void TFrmMain::FormShow()
@@ -289,7 +295,7 @@ void TFrmMain::FormClose()
     file.WriteText("set", "labelfontname", font.family().toStdString());
     file.WriteText("set", "labelfontcolor", Countdown.LabelFontColor);
     file.WriteText("set", "labelfontonecolor", Countdown.LabelFontOneColor);
-    file.WriteText("set", "backcolor", tavrin::ColorToText(ToColorValue(RzLED->BackColor())));
+    file.WriteText("set", "backcolor", tavrin::ColorToText(BackColorValue()));
 }
 
 void TFrmMain::FormKeyUp(int key)

@@ -50,7 +50,7 @@ void TFrmMain::N6Click()
     SelectExact(dialog->ListBox3, dialog->Edit3->text());
     dialog->Label1->SetColor(tavrin::ColorFromText(Countdown.LabelFontColor));
     dialog->Label5->SetColor(tavrin::ColorFromText(Countdown.LabelFontOneColor));
-    dialog->Label7->SetColor(ToColorValue(RzLED->BackColor()));
+    dialog->Label7->SetColor(BackColorValue());
 
     dialog->exec();
     if (!dialog->Accepted)
@@ -74,7 +74,7 @@ void TFrmMain::N6Click()
     SetLabelFontColour(ToQColor(tavrin::ColorFromText(Countdown.LabelFontColor)));
     Countdown.LabelFontOneColor = tavrin::ColorToText(dialog->Label5->Color());
     // The LED's lit colour waits for the next load; the background is shared at once.
-    RzLED->SetBackColor(ToQColor(dialog->Label7->Color()));
+    SetBackColorValue(dialog->Label7->Color());
     RzLED->SetSegOffColor(RzLED->BackColor());
     SetColor(RzLED->BackColor());
 }

@@ -319,3 +319,20 @@ TEST_F(FontDialogTest, DoubleClickOnTheFreeAreaThanks)
         d.Button2->click();
     });
 }
+
+TEST_F(FontDialogTest, AStoredBackgroundIsKeptUnlessAnotherIsPicked)
+{
+    for (const bool pick : {false, true}) {
+        SCOPED_TRACE(pick ? "picked" : "kept");
+        WriteIni({"backcolor=clBtnFace"});
+        Open();
+        OpenDialog([pick](Tmyfontdialog& d) {
+            EXPECT_EQ(d.Label7->Color(), tavrin::ColorFromText("clBtnFace"));
+            if (pick)
+                PickColor(d.Label7, Navy);
+            d.Button1->click();
+        });
+        form->close();
+        EXPECT_TRUE(IniHasLine(pick ? "backcolor=clNavy" : "backcolor=clBtnFace")) << IniBytes();
+    }
+}
