@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 
+#include "DialogButtons.h"
 #include "DialogLook.h"
 #include "DigitField.h"
 #include "core/FontStyleName.h"
@@ -100,6 +101,7 @@ Tmyfontdialog::Tmyfontdialog(QWidget* parent) : QDialog(parent)
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    MakeNoButtonDefault(this);
     OnListClick(ListBox1, this, &Tmyfontdialog::ListBox1Click);
     OnListClick(ListBox2, this, &Tmyfontdialog::ListBox2Click);
     OnListClick(ListBox3, this, &Tmyfontdialog::ListBox3Click);

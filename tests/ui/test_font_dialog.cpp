@@ -320,6 +320,49 @@ TEST_F(FontDialogTest, DoubleClickOnTheFreeAreaThanks)
     });
 }
 
+TEST_F(FontDialogTest, EnterConfirmsNothingAndEscapeCancels)
+{
+    Open();
+    OpenDialog([](Tmyfontdialog& d) {
+        Retype(d.Edit1, QStringLiteral("DejaVu Serif"));
+        Retype(d.Edit2, QStringLiteral("斜体"));
+        Retype(d.Edit3, QStringLiteral("12"));
+        // No button is the default: Enter in a field or a list leaves the dialog open.
+        for (QWidget* control : std::initializer_list<QWidget*>{d.ListBox1, d.Edit1, d.Edit2, d.ListBox2, d.Edit3,
+                                                                 d.ListBox3}) {
+            for (const EnterKey& enter : EnterKeys) {
+                control->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(control, enter.key, enter.modifiers);
+                ASSERT_TRUE(d.isVisible()) << enter.name << " on " << control->metaObject()->className();
+            }
+        }
+        QTest::keyClick(d.ListBox3, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible()) << "Escape cancels";
+        EXPECT_FALSE(d.Accepted);
+    });
+    const QFont font = form->Label_tm->font();
+    EXPECT_EQ(font.family(), QStringLiteral("宋体"));
+    EXPECT_FALSE(font.italic());
+    EXPECT_EQ(font.pointSize(), 60);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FontDialogTest, EnterOnAFocusedButtonPressesThatButton)
+{
+    Open();
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "确定" : "取消");
+        OpenDialog([ok](Tmyfontdialog& d) {
+            Retype(d.Edit3, QStringLiteral("12"));
+            QPushButton* button = ok ? d.Button1 : d.Button2;
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Return);
+            EXPECT_EQ(d.Accepted, ok);
+        });
+        EXPECT_EQ(form->Label_tm->font().pointSize(), ok ? 12 : 60);
+    }
+}
+
 TEST_F(FontDialogTest, AStoredBackgroundIsKeptUnlessAnotherIsPicked)
 {
     for (const bool pick : {false, true}) {
