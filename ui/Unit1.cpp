@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "core/ColorText.h"
+#include "core/FontPoints.h"
 #include "core/SettingsFile.h"
 #include "platform/Application.h"
 #include "platform/ColorKeyTransparency.h"
@@ -51,20 +52,13 @@ QColor ColourOf(const std::string& colorText)
 }
 
 // Stored sizes are held to what can be shown: a window big enough to see and grab, never
-// beyond the screen, and a font size the renderer can draw.
+// beyond the screen, and a font size the renderer can draw (tavrin::FitFontPoints).
 constexpr QSize MinimumOuterSize(40, 20);
-constexpr int DefaultFontPoints = 60;
-constexpr int MaximumFontPoints = 1000;
 
 QSize FitToScreen(QSize outer, const QScreen* screen)
 {
     const QSize most = screen ? screen->availableGeometry().size().expandedTo(QSize(473, 149)) : QSize(473, 149);
     return outer.expandedTo(MinimumOuterSize).boundedTo(most);
-}
-
-int FitFontPoints(int points)
-{
-    return points < 1 ? DefaultFontPoints : std::min(points, MaximumFontPoints);
 }
 
 // How long to wait after mapping for the window manager to report the frame.
@@ -268,7 +262,7 @@ void TFrmMain::FormCreate()
     SetOuterSize(QSize(width, height));
 
     QFont font = Label_tm->font();
-    font.setPointSize(FitFontPoints(file.ReadNumber("set", "labelfontsize", DefaultFontPoints)));
+    font.setPointSize(tavrin::FitFontPoints(file.ReadNumber("set", "labelfontsize", tavrin::DefaultFontPoints)));
     font.setFamily(QString::fromStdString(file.ReadText("set", "labelfontname", "宋体")));
     Label_tm->setFont(font);
 
