@@ -7,7 +7,7 @@ BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 600
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: bench deps configure build run test sanitize fuzz-replay fuzz clean
+.PHONY: bench deps configure build program run test sanitize fuzz-replay fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -18,7 +18,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program and its cue sounds only: the tests wait for `make test`.
+program: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tavrin
+
+run: program
 	@bash scripts/run-program $(BUILD)
 
 # The core's tests under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers' corpus
@@ -55,12 +59,12 @@ clean:
 PREFIX ?= $(HOME)/.local
 .PHONY: install uninstall screenshots
 
-install: build
+install: program
 	@bash scripts/install-program install $(BUILD) "$(PREFIX)"
 
 uninstall:
 	@bash scripts/install-program uninstall "$(PREFIX)"
 
 # The real program under Xvfb and openbox, photographed into docs/.
-screenshots: build
+screenshots: program
 	@bash scripts/screenshots $(BUILD) docs

@@ -79,7 +79,7 @@ bool IsEndValue(std::string_view displayText)
     return displayText == "0" || displayText == "00:00";
 }
 
-bool NeedsReloadBeforeTick(std::string_view displayText, bool minutesMode)
+bool IsAtOrPastEnd(std::string_view displayText, bool minutesMode)
 {
     if (minutesMode) {
         auto field = ReadMinutesForm(displayText);

@@ -37,11 +37,11 @@ std::string FormatDisplay(std::int32_t seconds, bool minutesMode);
 // True for "0" and "00:00", the texts at which a countdown has ended.
 bool IsEndValue(std::string_view displayText);
 
-// A tick that finds the display at its end value or below it reloads the countdown first,
-// so Start after an end runs the configured time again instead of counting below zero.
-// When the reloaded display is again at or below its end the tick only stops the timer.
+// True when the display is at its end value or below it, where counting on would go below zero:
+// Start (and a tick that finds it so) reloads the countdown first, and when the reloaded display
+// is there again (a configured time of 0 or less) nothing counts.
 // An unreadable display gives false: the tick then fails as usual.
-bool NeedsReloadBeforeTick(std::string_view displayText, bool minutesMode);
+bool IsAtOrPastEnd(std::string_view displayText, bool minutesMode);
 
 struct TickOutcome {
     std::string DisplayText;     // the new display; on failure what the tick had set before it

@@ -1,11 +1,15 @@
 // The application object and the one place where escaping exceptions are reported.
 #include "Application.h"
 
+#include <QLibraryInfo>
 #include <QtGlobal>
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // qtbase alone (136 KB, mapped, not read): the qt_zh_CN catalogue would pull in every module's.
+    if (qtWords_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtWords_);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

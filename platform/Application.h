@@ -1,7 +1,9 @@
-// The application object: any exception escaping an event handler ends up in the error report.
+// The application object: Qt's own words in Chinese, and any exception escaping an event
+// handler ends up in the error report.
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 #include <exception>
 
 #include "MessageBox.h"
@@ -9,8 +11,14 @@
 class TApplication : public QApplication {
     Q_OBJECT
 public:
+    // Loads Qt's Simplified Chinese catalogue whatever the locale, as every text of the program
+    // is Chinese: standard buttons say 确定 and 取消, the colour picker and a text field's menu are
+    // Chinese. The program's own texts do not go through it. Without the catalogue Qt stays English.
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QTranslator qtWords_;
 };
 
 // Shows the error report for the exception being handled (call from a catch block).

@@ -5,7 +5,9 @@
 
 void TLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    emit DblClick();
+    // The middle and right buttons have their own meanings (the right one opens the menu).
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
     QLabel::mouseDoubleClickEvent(event);
 }
 

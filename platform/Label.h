@@ -9,7 +9,7 @@ public:
     using QLabel::QLabel;
 
 signals:
-    void DblClick();
+    void DblClick(); // left button only
     void MouseMove(QMouseEvent* event);
 
 protected:

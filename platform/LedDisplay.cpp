@@ -3,6 +3,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -90,14 +91,19 @@ TRzLEDDisplay::Layout TRzLEDDisplay::ComputeLayout() const
 {
     const QRect area = border_ == Border::Flat ? rect().adjusted(1, 1, -1, -1) : rect();
     Layout l;
+    const int n = int(caption_.size());
+    const int dotsWide = n * kCellPitch - 1; // no gap after the last character
     // Whole logical pixels keep every dot on the pixel grid, also at a device pixel ratio of 2.
+    // The dots follow the height but never outgrow the width: the whole caption always fits,
+    // with a dot's margin at either side as above and below.
     l.pitch = std::max(1, area.height() / kPitchesHigh);
+    if (n > 0)
+        l.pitch = std::max(1, std::min(l.pitch, area.width() / (dotsWide + 2)));
     const int gap = l.pitch >= 4 ? l.pitch / 4 : (l.pitch >= 2 ? 1 : 0);
     l.dot = l.pitch - gap;
 
-    const int n = int(caption_.size());
     // The last dot of a row ends at its own edge, not at the pitch after it.
-    const int width = n > 0 ? ((n * kCellPitch - 1) - 1) * l.pitch + l.dot : 0;
+    const int width = n > 0 ? (dotsWide - 1) * l.pitch + l.dot : 0;
     const int height = (kRows - 1) * l.pitch + l.dot;
 
     int x = area.left() + (area.width() - width) / 2;
@@ -162,7 +168,9 @@ void TRzLEDDisplay::paintEvent(QPaintEvent*)
 
 void TRzLEDDisplay::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    emit DblClick();
+    // The middle and right buttons have their own meanings (the right one opens the menu).
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
     QWidget::mouseDoubleClickEvent(event);
 }
 

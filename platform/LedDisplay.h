@@ -7,7 +7,8 @@
 #include <QWidget>
 
 // Draws Caption as dot-matrix characters (one dot gap between them), lit dots in SegOnColor,
-// unlit in SegOffColor, on BackColor, with a dot size that follows the control's height.
+// unlit in SegOffColor, on BackColor, with a dot size that follows the control's height as far
+// as its width holds the whole caption.
 // Any other character is a blank cell. Repaints only when something it shows changes.
 class TRzLEDDisplay : public QWidget {
     Q_OBJECT
@@ -34,7 +35,7 @@ public:
     QRect DotRect(int index, int column, int row) const;
 
 signals:
-    void DblClick();
+    void DblClick(); // left button only
     void MouseMove(QMouseEvent* event);
 
 protected:

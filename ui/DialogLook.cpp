@@ -1,8 +1,11 @@
-// The dialogs' shared look: their font and the list boxes' row height.
+// The dialogs' shared look: their font, and the list boxes' row height and tooltips for cut-off rows.
 #include "DialogLook.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 
 #include "platform/FontSubstitutes.h"
@@ -16,6 +19,24 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+    // A row too narrow for its text shows it cut short ("WenQuanYi Micro …"): the tooltip shows it whole.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() == QEvent::ToolTip && index.isValid()) {
+            QStyleOptionViewItem item = option;
+            initStyleOption(&item, index);
+            const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+            const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+            const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, item.widget) + 1;
+            if (item.fontMetrics.horizontalAdvance(item.text) > room.width() - 2 * margin) {
+                QToolTip::showText(event->globalPos(), item.text, view->viewport(), option.rect);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 
 private:

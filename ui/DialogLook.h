@@ -10,4 +10,5 @@ class QListWidget;
 QFont DialogFont(int pixelSize);
 
 // Every row of `list` the same height: `pixels`, or the font's line height where that is more.
+// A row whose text is cut off at the list's width shows it whole in a tooltip.
 void SetRowHeight(QListWidget* list, int pixels);

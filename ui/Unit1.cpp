@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "core/ColorText.h"
+#include "core/FontPoints.h"
 #include "core/SettingsFile.h"
 #include "platform/Application.h"
 #include "platform/ColorKeyTransparency.h"
@@ -51,20 +52,13 @@ QColor ColourOf(const std::string& colorText)
 }
 
 // Stored sizes are held to what can be shown: a window big enough to see and grab, never
-// beyond the screen, and a font size the renderer can draw.
+// beyond the screen, and a font size the renderer can draw (tavrin::FitFontPoints).
 constexpr QSize MinimumOuterSize(40, 20);
-constexpr int DefaultFontPoints = 60;
-constexpr int MaximumFontPoints = 1000;
 
 QSize FitToScreen(QSize outer, const QScreen* screen)
 {
     const QSize most = screen ? screen->availableGeometry().size().expandedTo(QSize(473, 149)) : QSize(473, 149);
     return outer.expandedTo(MinimumOuterSize).boundedTo(most);
-}
-
-int FitFontPoints(int points)
-{
-    return points < 1 ? DefaultFontPoints : std::min(points, MaximumFontPoints);
 }
 
 // How long to wait after mapping for the window manager to report the frame.
@@ -226,6 +220,12 @@ void TFrmMain::SetLabelFontColour(const QColor& color)
     Label_tm->setPalette(pal);
 }
 
+void TFrmMain::SetBackColorValue(tavrin::ColorValue value)
+{
+    backColorValue_ = value;
+    RzLED->SetBackColor(ToQColor(value));
+}
+
 QSize TFrmMain::OuterSize() const
 {
     return outerPending_ ? wantedOuter_ : frameGeometry().size();
@@ -262,7 +262,7 @@ void TFrmMain::FormCreate()
     SetOuterSize(QSize(width, height));
 
     QFont font = Label_tm->font();
-    font.setPointSize(FitFontPoints(file.ReadNumber("set", "labelfontsize", DefaultFontPoints)));
+    font.setPointSize(tavrin::FitFontPoints(file.ReadNumber("set", "labelfontsize", tavrin::DefaultFontPoints)));
     font.setFamily(QString::fromStdString(file.ReadText("set", "labelfontname", "宋体")));
     Label_tm->setFont(font);
 
@@ -270,7 +270,7 @@ void TFrmMain::FormCreate()
     Countdown.LabelFontColor = file.ReadText("set", "labelfontcolor", "clLime");
     SetLabelFontColour(ColourOf(Countdown.LabelFontColor));
     Countdown.LabelFontOneColor = file.ReadText("set", "labelfontonecolor", "clred");
-    RzLED->SetBackColor(ColourOf(file.ReadText("set", "backcolor", "clBlack")));
+    SetBackColorValue(tavrin::ColorFromText(file.ReadText("set", "backcolor", "clBlack")));
 }
 
 void TFrmMain::FormShow()
@@ -289,7 +289,7 @@ void TFrmMain::FormClose()
     file.WriteText("set", "labelfontname", font.family().toStdString());
     file.WriteText("set", "labelfontcolor", Countdown.LabelFontColor);
     file.WriteText("set", "labelfontonecolor", Countdown.LabelFontOneColor);
-    file.WriteText("set", "backcolor", tavrin::ColorToText(ToColorValue(RzLED->BackColor())));
+    file.WriteText("set", "backcolor", tavrin::ColorToText(BackColorValue()));
 }
 
 void TFrmMain::FormKeyUp(int key)
@@ -327,7 +327,7 @@ void TFrmMain::LoadCountdown()
 void TFrmMain::tmrTimer()
 {
     std::string shown = DisplayText().toStdString();
-    if (tavrin::NeedsReloadBeforeTick(shown, Countdown.MinutesMode)) {
+    if (tavrin::IsAtOrPastEnd(shown, Countdown.MinutesMode)) {
         try {
             LoadCountdown();
         } catch (...) {
@@ -336,7 +336,7 @@ void TFrmMain::tmrTimer()
             throw;
         }
         shown = DisplayText().toStdString();
-        if (tavrin::NeedsReloadBeforeTick(shown, Countdown.MinutesMode)) {
+        if (tavrin::IsAtOrPastEnd(shown, Countdown.MinutesMode)) {
             tmr->SetEnabled(false);
             return;
         }
@@ -379,7 +379,11 @@ void TFrmMain::PlayWave(std::string_view name)
 void TFrmMain::N11Click()
 {
     PlayWave(tavrin::CueName(tavrin::Cue::Start));
-    tmr->SetEnabled(true);
+    // An ended countdown starts over at once, as the double-click restarts it.
+    if (tavrin::IsAtOrPastEnd(DisplayText().toStdString(), Countdown.MinutesMode))
+        RunFromConfiguredTime();
+    else
+        tmr->SetEnabled(true);
 }
 
 void TFrmMain::N12Click()
@@ -426,9 +430,15 @@ void TFrmMain::Label_tmDblClick()
         return;
     }
     PlayWave(tavrin::CueName(tavrin::Cue::Start));
+    RunFromConfiguredTime();
+}
+
+void TFrmMain::RunFromConfiguredTime()
+{
     tmr->SetEnabled(false);
     LoadCountdown();
-    tmr->SetEnabled(true);
+    // A configured time of 0 or less is already at its end: it is shown and nothing counts.
+    tmr->SetEnabled(!tavrin::IsAtOrPastEnd(DisplayText().toStdString(), Countdown.MinutesMode));
 }
 
 void TFrmMain::Label_tmMouseMove(QMouseEvent* event)

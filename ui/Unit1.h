@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/ColorText.h"
 #include "core/Countdown.h"
 #include "core/Cues.h"
 #include "core/SettingsFile.h"
@@ -61,6 +62,10 @@ public:
     // Label_tm's font colour.
     QColor LabelFontColour() const;
     void SetLabelFontColour(const QColor& color);
+    // RzLED's background as the settings hold it: a system colour or a value with a high byte
+    // stays what it was read (or picked) as, so the close writes back the same text.
+    tavrin::ColorValue BackColorValue() const { return backColorValue_; }
+    void SetBackColorValue(tavrin::ColorValue value);
     // The outer (frame-inclusive) size the window has, or is about to take once its frame is known.
     // A size set is held between a small minimum and the screen's size.
     QSize OuterSize() const;
@@ -100,12 +105,14 @@ private:
     void BuildControls();
     void BuildMenu();
     void FailTick();
+    void RunFromConfiguredTime();
     void ApplyOuterSizeIfFrameKnown();
 
     std::filesystem::path programDir_;
     tavrin::CuePlayer& player_;
 
     bool shownOnce_ = false; // the countdown is loaded on the first showing only
+    tavrin::ColorValue backColorValue_ = 0; // clBlack, RzLED's designed background
     // The frame's size is known only some time after mapping: until then the outer size
     // asked for is kept here and applied as soon as the window manager reports its frame.
     QSize wantedOuter_;

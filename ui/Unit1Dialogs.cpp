@@ -5,6 +5,7 @@
 #include "Unit2.h"
 #include "Unit_myfontdialog.h"
 #include "core/ColorText.h"
+#include "core/FontPoints.h"
 #include "core/FontStyleName.h"
 #include "core/IntText.h"
 #include "platform/QtColors.h"
@@ -48,9 +49,11 @@ void TFrmMain::N6Click()
     SelectExact(dialog->ListBox2, dialog->Edit2->text());
     dialog->Edit3->setText(QString::number(shown.pointSize()));
     SelectExact(dialog->ListBox3, dialog->Edit3->text());
+    if (!dialog->ListBox3->currentItem())
+        ShowRow(dialog->ListBox3, int(tavrin::NearestListedFontPoints(shown.pointSize())));
     dialog->Label1->SetColor(tavrin::ColorFromText(Countdown.LabelFontColor));
     dialog->Label5->SetColor(tavrin::ColorFromText(Countdown.LabelFontOneColor));
-    dialog->Label7->SetColor(ToColorValue(RzLED->BackColor()));
+    dialog->Label7->SetColor(BackColorValue());
 
     dialog->exec();
     if (!dialog->Accepted)
@@ -67,14 +70,15 @@ void TFrmMain::N6Click()
         font.setStrikeOut(style->StrikeOut);
         Label_tm->setFont(font);
     }
-    font.setPointSize(tavrin::StrToInt(dialog->Edit3->text().toStdString()));
+    // Held as at start-up, so the size drawn is the one saved and shown at the next start.
+    font.setPointSize(tavrin::FitFontPoints(tavrin::StrToInt(dialog->Edit3->text().toStdString())));
     Label_tm->setFont(font);
 
     Countdown.LabelFontColor = tavrin::ColorToText(dialog->Label1->Color());
     SetLabelFontColour(ToQColor(tavrin::ColorFromText(Countdown.LabelFontColor)));
     Countdown.LabelFontOneColor = tavrin::ColorToText(dialog->Label5->Color());
     // The LED's lit colour waits for the next load; the background is shared at once.
-    RzLED->SetBackColor(ToQColor(dialog->Label7->Color()));
+    SetBackColorValue(dialog->Label7->Color());
     RzLED->SetSegOffColor(RzLED->BackColor());
     SetColor(RzLED->BackColor());
 }

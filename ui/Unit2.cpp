@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QPalette>
 
+#include "DialogButtons.h"
 #include "DialogLook.h"
 #include "DigitField.h"
 #include "Unit1.h"
@@ -81,6 +82,7 @@ TFrmset::TFrmset(QWidget* parent)
     setTabOrder(CheckBox1, Button1);
     setTabOrder(Button1, Button2);
 
+    MakeNoButtonDefault(this);
     connect(Button1, &QPushButton::clicked, this, &TFrmset::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFrmset::Button2Click);
 

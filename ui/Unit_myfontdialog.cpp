@@ -5,9 +5,12 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 
+#include "DialogButtons.h"
 #include "DialogLook.h"
 #include "DigitField.h"
+#include "core/FontPoints.h"
 #include "core/FontStyleName.h"
+#include "platform/FontSubstitutes.h"
 #include "platform/MessageBox.h"
 #include "platform/QtColors.h"
 
@@ -74,7 +77,7 @@ Tmyfontdialog::Tmyfontdialog(QWidget* parent) : QDialog(parent)
     Edit3->setGeometry(398, 16, 121, 24);
     new DigitField(Edit3, [this](QChar& key) { Edit3KeyPress(key); });
     ListBox3 = MakeList(this, 398, 40, 121, 137);
-    for (int size : {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 24, 26, 28, 30, 36, 72})
+    for (int size : tavrin::ListedFontPoints())
         ListBox3->addItem(QString::number(size));
 
     Label2 = MakeLabel(QStringLiteral("开始倒计时后文字颜色："), this, 32, 192, 176, 16);
@@ -100,6 +103,7 @@ Tmyfontdialog::Tmyfontdialog(QWidget* parent) : QDialog(parent)
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    MakeNoButtonDefault(this);
     OnListClick(ListBox1, this, &Tmyfontdialog::ListBox1Click);
     OnListClick(ListBox2, this, &Tmyfontdialog::ListBox2Click);
     OnListClick(ListBox3, this, &Tmyfontdialog::ListBox3Click);
@@ -120,6 +124,11 @@ void Tmyfontdialog::FormCreate()
     for (const QString& family : QFontDatabase::families())
         if (!QFontDatabase::isPrivateFamily(family))
             families << QString(family).remove(foundry);
+    // The Windows names the display draws in an installed face ("宋体", the first run's font).
+    const QStringList installed = families;
+    for (const QString& name : WindowsChineseFontNames())
+        if (!ChineseFontSubstitutes(name, installed).isEmpty())
+            families << name;
     families.sort(Qt::CaseInsensitive);
     families.removeDuplicates();
     ListBox1->addItem(QStringLiteral("Default"));
@@ -194,6 +203,13 @@ void Tmyfontdialog::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QDialog::mouseDoubleClickEvent(event);
+}
+
+void ShowRow(QListWidget* list, int row)
+{
+    const QSignalBlocker quiet(list);
+    // Current but not selected: the list opens scrolled to it, and the arrow keys go on from it.
+    list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::NoUpdate);
 }
 
 void SelectExact(QListWidget* list, const QString& text)

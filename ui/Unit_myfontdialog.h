@@ -62,5 +62,9 @@ private:
 // click handler does not run.
 void SelectExact(QListWidget* list, const QString& text);
 
+// Brings row `row` of `list` into view when the list opens, without choosing it; the list's
+// click handler does not run.
+void ShowRow(QListWidget* list, int row);
+
 // The dialog while it is open, null otherwise.
 extern Tmyfontdialog* myfontdialog;

@@ -152,7 +152,7 @@ TEST(CountdownRules, AnEndValueOrBelowNeedsAReloadFirst)
         {"1", false, false},     {"60", false, false},  {"00:01", true, false}, {"100:00", true, false},
         {"abc", false, false},   {"", false, false},    {"ab:cd", true, false}, // unreadable: the tick fails instead
     };
-    for (const auto& c : cases) EXPECT_EQ(NeedsReloadBeforeTick(c.display, c.minutes), c.reload) << c.display;
+    for (const auto& c : cases) EXPECT_EQ(IsAtOrPastEnd(c.display, c.minutes), c.reload) << c.display;
     EXPECT_TRUE(IsEndValue("0"));
     EXPECT_TRUE(IsEndValue("00:00"));
     EXPECT_FALSE(IsEndValue("-1"));
@@ -178,9 +178,9 @@ TEST_F(CountdownTest, StartAfterTheEndRunsTheConfiguredTimeAgain)
     for (const auto& c : cases) {
         Load(c.lines);
         std::string display = c.ended;
-        ASSERT_TRUE(NeedsReloadBeforeTick(display, state.MinutesMode)) << c.lines;
+        ASSERT_TRUE(IsAtOrPastEnd(display, state.MinutesMode)) << c.lines;
         display = LoadCountdown(SettingsFile(dir / "set.ini"), state).DisplayText;
-        if (NeedsReloadBeforeTick(display, state.MinutesMode)) {
+        if (IsAtOrPastEnd(display, state.MinutesMode)) {
             EXPECT_STREQ(c.afterTick, "") << c.lines;
             continue;
         }

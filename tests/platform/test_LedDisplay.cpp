@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -127,6 +128,33 @@ TEST_F(Led, DotsFollowTheHeightAndStayCentred)
         // Centred: equal margins, to a pixel.
         EXPECT_NEAR(first.left(), led.width() - 1 - last.right(), 1) << height;
         EXPECT_NEAR(first.top(), led.height() - 1 - last.bottom(), 1) << height;
+    }
+}
+
+TEST_F(Led, TheWholeCaptionFitsATallNarrowDisplay)
+{
+    // The dots follow the height until the width runs out; then the width sets their size.
+    struct Case {
+        QSize size;
+        const char* caption;
+        bool heightRules;
+    } const cases[] = {
+        {{471, 124}, "05:00", true}, {{471, 375}, "05:00", false}, {{1600, 400}, "05:00", true},
+        {{100, 400}, "60", false},   {{471, 124}, "100:00", false}, {{60, 300}, "99:59", false},
+        {{40, 40}, "0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2x%3").arg(c.caption).arg(c.size.width()).arg(c.size.height()).toStdString());
+        led.resize(c.size);
+        led.SetCaption(QString::fromLatin1(c.caption));
+        const int last = int(std::strlen(c.caption)) - 1;
+        const QRect first = led.DotRect(0, 0, 0);
+        const QRect end = led.DotRect(last, 4, 6);
+        EXPECT_TRUE(led.rect().contains(first)) << first.x() << "," << first.y();
+        EXPECT_TRUE(led.rect().contains(end)) << end.right() << "," << end.bottom();
+        EXPECT_NEAR(first.left(), led.width() - 1 - end.right(), 1) << "centred";
+        const int pitch = led.DotRect(0, 1, 0).left() - first.left();
+        EXPECT_EQ(pitch == c.size.height() / 9, c.heightRules) << "pitch " << pitch;
     }
 }
 

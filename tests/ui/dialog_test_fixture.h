@@ -62,6 +62,15 @@ protected:
     }
 };
 
+// The two keys that confirm a default button: Return, and Enter on the keypad.
+struct EnterKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+inline const EnterKey EnterKeys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
+                                     {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+
 // Types `text` key by key, also characters no key of a US keyboard makes.
 inline void Type(QWidget* widget, const QString& text)
 {

@@ -1,12 +1,15 @@
 // The font and colour dialog, opened from the main window's menu and driven as a user would.
 #include <QColorDialog>
 #include <QFontDatabase>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolTip>
 
 #include "core/ColorText.h"
 #include "dialog_test_fixture.h"
+#include "platform/FontSubstitutes.h"
 #include "platform/QtColors.h"
 #include "ui/Unit_myfontdialog.h"
 
@@ -115,15 +118,18 @@ TEST_F(FontDialogTest, OpensOnTheShownFontAndColours)
     const QString none = QStringLiteral("(none)");
     const Case cases[] = {
         {"designed font: bold, 60 is not a listed size", {}, nullptr,
-         QStringLiteral("宋体"), none, QStringLiteral("粗体"), QStringLiteral("粗体"), QStringLiteral("60"), none},
+         QStringLiteral("宋体"), QStringLiteral("宋体"), QStringLiteral("粗体"), QStringLiteral("粗体"), QStringLiteral("60"), none},
         {"name found without regard to case", {"labelfontname=dejavu serif", "labelfontsize=12"}, nullptr,
          QStringLiteral("dejavu serif"), QStringLiteral("DejaVu Serif"), QStringLiteral("粗体"),
          QStringLiteral("粗体"), QStringLiteral("12"), QStringLiteral("12")},
+        {"a Windows name in another case", {"labelfontname=simhei", "labelfontsize=30"}, nullptr,
+         QStringLiteral("simhei"), QStringLiteral("SimHei"), QStringLiteral("粗体"), QStringLiteral("粗体"),
+         QStringLiteral("30"), QStringLiteral("30")},
         {"italic", {"labelfontsize=72"}, [](QFont& f) { f.setBold(false), f.setItalic(true); },
-         QStringLiteral("宋体"), none, QStringLiteral("斜体"), QStringLiteral("斜体"), QStringLiteral("72"),
+         QStringLiteral("宋体"), QStringLiteral("宋体"), QStringLiteral("斜体"), QStringLiteral("斜体"), QStringLiteral("72"),
          QStringLiteral("72")},
         {"a style without a name", {}, [](QFont& f) { f.setUnderline(true); },
-         QStringLiteral("宋体"), none, QString(), none, QStringLiteral("60"), none},
+         QStringLiteral("宋体"), QStringLiteral("宋体"), QString(), none, QStringLiteral("60"), none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,4 +324,156 @@ TEST_F(FontDialogTest, DoubleClickOnTheFreeAreaThanks)
         }
         d.Button2->click();
     });
+}
+
+TEST_F(FontDialogTest, EnterConfirmsNothingAndEscapeCancels)
+{
+    Open();
+    OpenDialog([](Tmyfontdialog& d) {
+        Retype(d.Edit1, QStringLiteral("DejaVu Serif"));
+        Retype(d.Edit2, QStringLiteral("斜体"));
+        Retype(d.Edit3, QStringLiteral("12"));
+        // No button is the default: Enter in a field or a list leaves the dialog open.
+        for (QWidget* control : std::initializer_list<QWidget*>{d.ListBox1, d.Edit1, d.Edit2, d.ListBox2, d.Edit3,
+                                                                 d.ListBox3}) {
+            for (const EnterKey& enter : EnterKeys) {
+                control->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(control, enter.key, enter.modifiers);
+                ASSERT_TRUE(d.isVisible()) << enter.name << " on " << control->metaObject()->className();
+            }
+        }
+        QTest::keyClick(d.ListBox3, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible()) << "Escape cancels";
+        EXPECT_FALSE(d.Accepted);
+    });
+    const QFont font = form->Label_tm->font();
+    EXPECT_EQ(font.family(), QStringLiteral("宋体"));
+    EXPECT_FALSE(font.italic());
+    EXPECT_EQ(font.pointSize(), 60);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FontDialogTest, EnterOnAFocusedButtonPressesThatButton)
+{
+    Open();
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "确定" : "取消");
+        OpenDialog([ok](Tmyfontdialog& d) {
+            Retype(d.Edit3, QStringLiteral("12"));
+            QPushButton* button = ok ? d.Button1 : d.Button2;
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Return);
+            EXPECT_EQ(d.Accepted, ok);
+        });
+        EXPECT_EQ(form->Label_tm->font().pointSize(), ok ? 12 : 60);
+    }
+}
+
+TEST_F(FontDialogTest, SizeIsHeldAsAtStartUpSoTheSavedSizeIsTheShownOne)
+{
+    struct Case {
+        const char* typed;
+        int shown;
+    } const cases[] = {
+        {"0", 60}, {"000", 60}, {"1", 1}, {"1000", 1000}, {"1001", 1000}, {"99999", 1000}, {"2147483647", 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        WriteIni({"labelfontsize=30"});
+        Open();
+        OpenDialog([&c](Tmyfontdialog& d) {
+            Retype(d.Edit3, QString::fromLatin1(c.typed));
+            d.Button1->click();
+        });
+        EXPECT_EQ(form->Label_tm->font().pointSize(), c.shown);
+        form->close();
+        EXPECT_TRUE(IniHasLine("labelfontsize=" + std::to_string(c.shown))) << IniBytes();
+        EXPECT_EQ(Open().Label_tm->font().pointSize(), c.shown) << "the next start shows the same";
+        form->close();
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FontDialogTest, TheWindowsChineseNamesAreListedAndTheCurrentRowsShown)
+{
+    // 宋体 and its kin are drawn in an installed face, so they are offered like installed ones.
+    const QStringList mapped = [] {
+        QStringList names;
+        for (const QString& name : WindowsChineseFontNames())
+            if (!ChineseFontSubstitutes(name).isEmpty())
+                names << name;
+        return names;
+    }();
+    ASSERT_TRUE(mapped.contains(QStringLiteral("宋体"))) << "no Simplified Chinese face installed";
+
+    struct Case {
+        const char* size;
+        const char* shownRow; // the size list's row in view: the selected one, else the nearest
+    } const cases[] = {{"60", "72"}, {"30", "30"}, {"21", "20"}, {"5", "8"}, {"1000", "72"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        WriteIni({std::string("labelfontsize=") + c.size});
+        Open();
+        OpenDialog([&](Tmyfontdialog& d) {
+            for (const QString& name : mapped)
+                EXPECT_EQ(d.ListBox1->findItems(name, Qt::MatchExactly).size(), 1) << name.toStdString();
+            EXPECT_EQ(Chosen(d.ListBox1), QStringLiteral("宋体"));
+            const auto inView = [](const QListWidget* list, const QString& text) {
+                const auto found = list->findItems(text, Qt::MatchExactly);
+                return !found.isEmpty() && list->viewport()->rect().contains(list->visualItemRect(found.first()));
+            };
+            EXPECT_TRUE(inView(d.ListBox1, QStringLiteral("宋体")));
+            EXPECT_TRUE(inView(d.ListBox3, QString::fromLatin1(c.shownRow)));
+            EXPECT_EQ(Chosen(d.ListBox3), d.ListBox3->findItems(QString::fromLatin1(c.size), Qt::MatchExactly).isEmpty()
+                                              ? QStringLiteral("(none)")
+                                              : QString::fromLatin1(c.size))
+                << "a size not in the list is shown, not chosen";
+            EXPECT_EQ(d.Edit3->text(), QString::fromLatin1(c.size));
+            d.Button2->click();
+        });
+    }
+}
+
+TEST_F(FontDialogTest, ANameTooLongForTheListShowsWholeInATooltip)
+{
+    Open();
+    OpenDialog([](Tmyfontdialog& d) {
+        QListWidget* list = d.ListBox1;
+        const auto toolTipAt = [list](QListWidgetItem* item) {
+            list->scrollToItem(item);
+            const QPoint at = list->visualItemRect(item).center();
+            QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QToolTip::hideText();
+            QApplication::sendEvent(list->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QListWidgetItem* longest = nullptr;
+        for (int row = 0; row < list->count(); ++row)
+            if (!longest || list->fontMetrics().horizontalAdvance(list->item(row)->text())
+                                > list->fontMetrics().horizontalAdvance(longest->text()))
+                longest = list->item(row);
+        ASSERT_GT(list->fontMetrics().horizontalAdvance(longest->text()), list->viewport()->width())
+            << "no installed family has a name longer than the list is wide";
+        EXPECT_EQ(toolTipAt(list->item(0)), QString()) << "a name that fits needs none";
+        EXPECT_EQ(toolTipAt(longest), longest->text());
+        QToolTip::hideText();
+        d.Button2->click();
+    });
+}
+
+TEST_F(FontDialogTest, AStoredBackgroundIsKeptUnlessAnotherIsPicked)
+{
+    for (const bool pick : {false, true}) {
+        SCOPED_TRACE(pick ? "picked" : "kept");
+        WriteIni({"backcolor=clBtnFace"});
+        Open();
+        OpenDialog([pick](Tmyfontdialog& d) {
+            EXPECT_EQ(d.Label7->Color(), tavrin::ColorFromText("clBtnFace"));
+            if (pick)
+                PickColor(d.Label7, Navy);
+            d.Button1->click();
+        });
+        form->close();
+        EXPECT_TRUE(IniHasLine(pick ? "backcolor=clNavy" : "backcolor=clBtnFace")) << IniBytes();
+    }
 }

@@ -90,6 +90,32 @@ TEST_F(MainWindowTest, AppearanceRoundTripsThroughTheFile)
                           "backcolor=clMaroon\r\n");
 }
 
+TEST_F(MainWindowTest, BackgroundIsSavedAsTheColourTextOfTheValueRead)
+{
+    // System colours and high bytes are kept as read, not as the colour they happen to draw in.
+    struct Case {
+        const char* stored;
+        const char* saved;
+    } const cases[] = {
+        {"clWindow", "clWindow"},   {"clBtnFace", "clBtnFace"},   {"clDefault", "clDefault"},
+        {"clNone", "clNone"},       {"clInfoBk", "clInfoBk"},     {"clwindow", "clWindow"},
+        {"$FF000019", "$FF000019"}, {"$05FF8000", "$05FF8000"},   {"$02000080", "$02000080"},
+        {"$00000080", "clMaroon"},  {"16711680", "clBlue"},       {"$00123456", "$00123456"},
+        {"0xFF00000F", "clBtnFace"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteIni({std::string("backcolor=") + c.stored});
+        Open().close();
+        const std::string ini = IniBytes();
+        EXPECT_NE(ini.find(std::string("\nbackcolor=") + c.saved + "\r\n"), std::string::npos) << ini;
+        // And the next start reads back what was saved.
+        Open().close();
+        EXPECT_EQ(IniBytes(), ini);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(MainWindowTest, ReopeningKeepsTheSizeTheUserGaveIt)
 {
     TFrmMain& first = Open();

@@ -169,10 +169,52 @@ INSTANTIATE_TEST_SUITE_P(
         DblClickCase{"PausedResumesWithoutCue", {"time=300"}, 263, true, {}, true, "00:37"},
         DblClickCase{"EndedRestartsFromTheConfiguredTimeWithCue", {"time=61"}, 61, false, {"start.wav"}, true, "01:01"},
         DblClickCase{"EndedSecondsFormRestarts", {"time=3"}, 3, false, {"start.wav"}, true, "3"},
-        DblClickCase{"ZeroConfiguredCountsAsEnded", {"time=0"}, -1, false, {"start.wav"}, true, "0"},
+        // Nothing to count: the cue plays, the reload shows 0 and the countdown stays stopped.
+        DblClickCase{"ZeroConfiguredCountsAsEnded", {"time=0"}, -1, false, {"start.wav"}, false, "0"},
         DblClickCase{"LedRunningPauses", {"showled=1", "time=20"}, 4, false, {}, false, "16"},
         DblClickCase{"LedEndedRestarts", {"showled=1", "time=2"}, 2, false, {"start.wav"}, true, "2"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, OnlyALeftDoubleClickStartsPausesOrRestarts)
+{
+    struct Case {
+        const char* name;
+        Qt::MouseButton button;
+        bool led;
+        bool ended;
+        bool acts;
+    } const cases[] = {
+        {"left on the text", Qt::LeftButton, false, false, true},
+        {"middle on the text", Qt::MiddleButton, false, false, false},
+        {"right on the text", Qt::RightButton, false, false, false},
+        {"left on the LED", Qt::LeftButton, true, false, true},
+        {"middle on the LED", Qt::MiddleButton, true, false, false},
+        {"right on the LED", Qt::RightButton, true, false, false},
+        {"middle on an ended countdown", Qt::MiddleButton, false, true, false},
+        {"right on an ended LED countdown", Qt::RightButton, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIni({c.led ? "showled=1" : "showled=0", "time=3"});
+        TFrmMain& w = Open();
+        if (c.ended) {
+            w.N11Click();
+            Ticks(w, 3);
+        }
+        cues.played.clear();
+        const QString before = Display();
+
+        QWidget* display = c.led ? static_cast<QWidget*>(w.RzLED) : w.Label_tm;
+        QTest::mouseDClick(display, c.button);
+        QTest::mouseRelease(display, c.button);
+
+        EXPECT_EQ(Running(), c.acts);
+        const Cues played = c.acts && c.ended ? Cues{"start.wav"} : Cues{};
+        EXPECT_EQ(cues.played, played);
+        if (!c.acts)
+            EXPECT_EQ(Display(), before);
+    }
+}
 
 TEST_F(MainWindowTest, PausedAndResumedCountdownStaysInStep)
 {
@@ -241,7 +283,46 @@ TEST_F(MainWindowTest, ReminderAtZeroFollowsTheEndCue)
     EXPECT_FALSE(Running());
 }
 
-TEST_F(MainWindowTest, StartAfterTheEndRunsTheConfiguredTimeAgain)
+TEST_F(MainWindowTest, StartOnAnEndedCountdownShowsTheConfiguredTimeAndCountsItWhole)
+{
+    struct Case {
+        const char* time;
+        std::vector<QString> shown; // at Start, then after each tick
+    };
+    const Case cases[] = {
+        {"time=2", {"2", "1", "0"}},
+        {"time=61", {"01:01", "01:00", "00:59"}},
+    };
+    for (const auto& [name, start] : std::initializer_list<std::pair<const char*, std::function<void(TFrmMain&)>>>{
+             {"menu", [](TFrmMain& w) { w.N11->trigger(); }},
+             {"F1", [](TFrmMain& w) { QTest::keyClick(&w, Qt::Key_F1); }}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + c.time);
+            WriteIni({c.time});
+            TFrmMain& w = OpenActive();
+            w.N11Click();
+            while (Running())
+                w.tmrTimer();
+            ASSERT_TRUE(tavrin::IsEndValue(Display().toStdString()));
+            cues.played.clear();
+
+            start(w);
+            EXPECT_EQ(Display(), c.shown[0]);
+            EXPECT_EQ(w.RzLED->Caption(), c.shown[0]);
+            EXPECT_TRUE(Running());
+            // The menu plays the cue once; F1 once on the press and once more on the release.
+            const Cues played = std::string(name) == "F1" ? Cues{"start.wav", "start.wav"} : Cues{"start.wav"};
+            EXPECT_EQ(cues.played, played);
+            for (std::size_t i = 1; i < c.shown.size(); ++i) {
+                w.tmrTimer();
+                EXPECT_EQ(Display(), c.shown[i]) << "tick " << i;
+            }
+            form.reset();
+        }
+    }
+}
+
+TEST_F(MainWindowTest, StartAfterTheEndCountsTheWholeLengthAgain)
 {
     WriteIni({"time=3"});
     TFrmMain& w = Open();
@@ -250,19 +331,28 @@ TEST_F(MainWindowTest, StartAfterTheEndRunsTheConfiguredTimeAgain)
     ASSERT_EQ(Display(), QStringLiteral("0"));
 
     w.N11Click();
-    w.tmrTimer();
-    EXPECT_EQ(Display(), QStringLiteral("2"));
+    Ticks(w, 2);
+    EXPECT_EQ(Display(), QStringLiteral("1"));
     EXPECT_TRUE(Running());
-}
-
-TEST_F(MainWindowTest, StartWithZeroConfiguredStopsAtTheFirstTick)
-{
-    WriteIni({"time=0"});
-    TFrmMain& w = Open();
-    w.N11Click();
     w.tmrTimer();
     EXPECT_EQ(Display(), QStringLiteral("0"));
     EXPECT_FALSE(Running());
+    EXPECT_EQ(cues.played, (Cues{"start.wav", "end.wav", "start.wav", "end.wav"}));
+}
+
+TEST_F(MainWindowTest, StartWithNothingToCountShowsTheValueAndStaysStopped)
+{
+    for (const char* time : {"time=0", "time=-5", "time=-61"}) {
+        SCOPED_TRACE(time);
+        WriteIni({time});
+        TFrmMain& w = Open();
+        const QString loaded = Display();
+        w.N11->trigger();
+        EXPECT_FALSE(Running());
+        EXPECT_EQ(Display(), loaded);
+        EXPECT_EQ(cues.played, Cues{"start.wav"});
+        cues.played.clear();
+    }
     EXPECT_TRUE(messages.empty());
 }
 
@@ -298,21 +388,32 @@ TEST_F(MainWindowTest, InvalidReminderColourFailsTheReminderTick)
     EXPECT_EQ(w.LabelFontColour(), Lime);
 }
 
-TEST_F(MainWindowTest, FailedReloadInATickIsReportedOnceAndStopsTheTimer)
+TEST_F(MainWindowTest, FailedReloadOfAnEndedCountdownIsReportedOnceAndStopsTheTimer)
 {
-    WriteIni({"time=2"});
-    TFrmMain& w = Open();
-    w.N11Click();
-    Ticks(w, 2);
-    WriteIni({"time=2"});
-    w.Countdown.LabelFontColor = "verde";
-    w.N11Click();
-    emit w.tmr->Timer(); // as the timer delivers it, so the error report catches the failure
+    const std::pair<const char*, std::function<void(TFrmMain&)>> ways[] = {
+        {"Start", [](TFrmMain& w) { w.N11->trigger(); }},
+        // However the timer came to run, a tick that finds the end value reloads too; emitted as
+        // the timer delivers it, so the error report catches the failure.
+        {"tick", [](TFrmMain& w) {
+             w.tmr->SetEnabled(true);
+             emit w.tmr->Timer();
+         }},
+    };
+    for (const auto& [name, reload] : ways) {
+        SCOPED_TRACE(name);
+        messages.clear();
+        WriteIni({"time=2"});
+        TFrmMain& w = Open();
+        w.N11Click();
+        Ticks(w, 2);
+        w.Countdown.LabelFontColor = "verde";
+        reload(w);
 
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("'verde' is not a valid integer value."));
-    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
-    EXPECT_FALSE(Running());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("'verde' is not a valid integer value."));
+        EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+        EXPECT_FALSE(Running());
+    }
 }
 
 TEST_F(MainWindowTest, ReportedFailureStopsTheCommandAtItsFailingStep)

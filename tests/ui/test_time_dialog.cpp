@@ -112,6 +112,52 @@ TEST_F(TimeDialogTest, CancelEscapeAndTheCloseBoxWriteNothing)
     }
 }
 
+TEST_F(TimeDialogTest, EnterConfirmsNothingAndEscapeCancels)
+{
+    WriteIni({"showled=0", "time=300", "oneover=20"});
+    const std::string before = IniBytes();
+    Open();
+    OpenDialog([](TFrmset& d) {
+        Retype(d.Edit2, QStringLiteral("5"));
+        Retype(d.Edit1, QStringLiteral("90"));
+        d.CheckBox1->setChecked(true);
+        // No button is the default: Enter in a field or on the check box leaves the dialog open.
+        for (QWidget* control : std::initializer_list<QWidget*>{d.Edit1, d.Edit2, d.CheckBox1}) {
+            for (const EnterKey& enter : EnterKeys) {
+                control->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(control, enter.key, enter.modifiers);
+                ASSERT_TRUE(d.isVisible()) << enter.name << " on " << control->metaObject()->className();
+            }
+        }
+        EXPECT_TRUE(d.CheckBox1->isChecked()) << "Enter does not toggle the check box";
+        QTest::keyClick(d.CheckBox1, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible()) << "Escape cancels";
+    });
+    EXPECT_EQ(IniBytes(), before);
+    EXPECT_EQ(form->DisplayText(), QStringLiteral("05:00"));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TimeDialogTest, EnterOnAFocusedButtonPressesThatButton)
+{
+    WriteIni({"showled=0", "time=300", "oneover=20"});
+    const std::string before = IniBytes();
+    Open();
+    OpenDialog([](TFrmset& d) {
+        Retype(d.Edit1, QStringLiteral("90"));
+        d.Button2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.Button2, Qt::Key_Return);
+    });
+    EXPECT_EQ(IniBytes(), before) << "取消";
+    OpenDialog([](TFrmset& d) {
+        Retype(d.Edit1, QStringLiteral("90"));
+        d.Button1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.Button1, Qt::Key_Return);
+    });
+    EXPECT_TRUE(IniHasLine("time=90")) << "确定: " << IniBytes();
+    EXPECT_EQ(form->DisplayText(), QStringLiteral("01:30"));
+}
+
 TEST_F(TimeDialogTest, FieldsTakeDigitsOnly)
 {
     Open();
