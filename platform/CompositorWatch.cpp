@@ -98,6 +98,6 @@ bool CompositorWatch::nativeEventFilter(const QByteArray& eventType, void* messa
         running_ = running;
         emit Changed(running_);
     }
-    // Qt follows the same selection for itself.
+    // Left for Qt and any other filter to see as well.
     return false;
 }
