@@ -1,5 +1,6 @@
-// Times one full repaint of the main window's text and LED displays, and one colour-key mask
-// update, at the window's default size and at full HD. Prints "paint <what> <w>x<h> <median us>".
+// Times the main window's repaints at its default size and at full HD: a full repaint of each
+// display, and a tick (the next second shown, repainted and flushed), plain and see-through.
+// Prints "paint <what> <w>x<h> <median us>".
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "platform/ColorKeyTransparency.h"
-#include "platform/LedDisplay.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -31,7 +31,7 @@ double MedianUs(F&& once, P prepare = [](int) {})
         prepare(i);
         QElapsedTimer t;
         t.start();
-        once();
+        once(i);
         us.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
     std::sort(us.begin(), us.end());
@@ -42,6 +42,13 @@ void WriteSettings(const QString& dir, bool led)
 {
     std::ofstream(QDir(dir).filePath(QStringLiteral("set.ini")).toStdString())
         << "[set]\ntime=5999\noneover=10\nshowled=" << (led ? 1 : 0) << "\n";
+}
+
+// Everything a tick sets off: the repaint, the flush and, while see-through, the shape's update.
+void RunPostedWork()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -65,29 +72,30 @@ int main(int argc, char** argv)
         const auto report = [&](const char* what, double us) {
             std::printf("paint %s %dx%d %.0f\n", what, got.width(), got.height(), us);
         };
+        // Seconds in a row, as ticks show them.
+        const auto tick = [&](int i) {
+            const int left = 5999 - i;
+            form.SetDisplayText(QString::asprintf("%02d:%02d", left / 60, left % 60));
+            RunPostedWork();
+        };
+        const auto noPrepare = [](int) {};
 
-        WriteSettings(dir.path(), false);
-        form.LoadCountdown();
-        QTest::qWait(50);
-        report("text", MedianUs([&] { form.Label_tm->repaint(); }));
+        for (const bool led : {false, true}) {
+            WriteSettings(dir.path(), led);
+            form.LoadCountdown();
+            QTest::qWait(50);
+            QWidget* display = led ? static_cast<QWidget*>(form.RzLED) : form.Label_tm;
+            report(led ? "led" : "text", MedianUs([&](int) { display->repaint(); }));
+            report(led ? "tick-led" : "tick-text", MedianUs(tick, noPrepare));
 
-        WriteSettings(dir.path(), true);
-        form.LoadCountdown();
-        QTest::qWait(50);
-        report("led", MedianUs([&] { form.RzLED->repaint(); }));
-
-        WriteSettings(dir.path(), false);
-        form.LoadCountdown();
-        QTest::qWait(50);
-        // The transparent mode's own update: render, find the key pixels, set the mask. The
-        // text changes each round, as on a tick, so no round can reuse the last mask.
-        ColorKeyTransparency& transparency = ColorKeyTransparency::Of(&form);
-        transparency.SetKey(form.Color());
-        transparency.SetEnabled(true);
-        report("mask", MedianUs([&] { transparency.UpdateMask(); },
-                                [&](int i) { form.SetDisplayText(i % 2 ? QStringLiteral("99:58") : QStringLiteral("99:59")); }));
-        transparency.SetEnabled(false);
-        form.clearMask();
+            ColorKeyTransparency& transparency = ColorKeyTransparency::Of(&form);
+            transparency.SetKey(form.Color());
+            transparency.SetEnabled(true);
+            QTest::qWait(50);
+            report(led ? "tick-see-through-led" : "tick-see-through-text", MedianUs(tick, noPrepare));
+            transparency.SetEnabled(false);
+            QTest::qWait(50);
+        }
     }
     std::fflush(stdout);
     return 0;

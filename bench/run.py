@@ -381,7 +381,8 @@ How each figure is taken (bench/run.py):
   side so that they share the libraries alike; median of 3.
 - Cost while counting: all programs side by side, counted from 5 s after start (the start cue has
   played) over the window: CPU time and voluntary plus involuntary context switches summed over
-  /proc/PID/task/*. Paused: started, paused 2 s later. "Reference, no timer" is the same window
+  /proc/PID/task/*. See-through: switched on at start (no compositing manager, so the window is
+  cut out by its shape). Paused: started, paused 2 s later. "Reference, no timer" is the same window
   with no timer: what Qt itself wakes up for.
 - Tick lateness: a countdown with a CLOCK_BOOTTIME stamp at Start and at each repaint of the
   display with a new second; lateness = repaint stamp - (Start + k s). Loaded: one busy loop per
@@ -392,9 +393,11 @@ How each figure is taken (bench/run.py):
   figure includes the tick's own lateness and parec's buffering. The first cue: a program started
   afresh, Start run a second after its first frame; the onset of the start cue after that Start,
   which includes loading the sound module and connecting to the sound server.
+- See-through, compositor: the same see-through windows again with xcompmgr running, against
+  the reference measured beside them: the window is blended with the desktop instead of cut out.
 - Paint: bench/paint_bench.cpp on the same display, the real main window frameless at each size,
-  median of 40 synchronous repaints; the mask update is the transparent mode's own
-  (ColorKeyTransparency::UpdateMask: render, OpaqueRegion, setMask) after a change of text.
+  median of 40: a full synchronous repaint of each display, and a tick (the next second set, then
+  the posted work run: the repaint, its flush and, see-through, the shape's update).
 
 Other work ran on this machine during the run (builds and tests of other sessions), so every figure
 is noisy; the ratios are measured in the same minutes and are the figures to trust.
@@ -409,7 +412,7 @@ def ratio(a, b):
 
 def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    full = 2 * ACCURACY_SECONDS + CPU_SECONDS + WARMUP_SECONDS + STARTUP_RUNS * 2 * 1.5 + 3 * 6 + CUE_ROUNDS * 5 + FIRST_CUE_RUNS * 5 + 40
+    full = 2 * ACCURACY_SECONDS + 2 * (CPU_SECONDS + WARMUP_SECONDS) + STARTUP_RUNS * 2 * 1.5 + 3 * 6 + CUE_ROUNDS * 5 + FIRST_CUE_RUNS * 5 + 40
     log(f"{'quick' if QUICK else 'full'} run, about {full / 60:.0f} minutes "
         f"(tick accuracy {ACCURACY_SECONDS} s idle and {ACCURACY_SECONDS} s loaded)")
     load_before = os.getloadavg()
@@ -420,16 +423,26 @@ def main():
 
     times = measure_startup(env, text, reference)
     mem = measure_memory(env, text, reference)
+    see_through = {
+        "see-through": (program_folder("see-through", {"time": 5999, "oneover": 10, "showled": 0}),
+                        {"TAVRIN_BENCH_RUN": "N7Click,N11Click"}, ()),
+        "see-through LED": (program_folder("see-through-led", {"time": 5999, "oneover": 10, "showled": 1}),
+                            {"TAVRIN_BENCH_RUN": "N7Click,N11Click"}, ()),
+    }
     cpu = measure_cpu(env, {
         "reference": (reference, {}, ()),
         "reference, no timer": (reference, {}, ("--idle",)),
         "text": (text, {"TAVRIN_BENCH_RUN": "N11Click"}, ()),
         "LED": (led, {"TAVRIN_BENCH_RUN": "N11Click"}, ()),
-        "transparent": (program_folder("transparent", {"time": 5999, "oneover": 10, "showled": 0}),
-                        {"TAVRIN_BENCH_RUN": "N7Click,N11Click"}, ()),
+        **see_through,
         "paused": (program_folder("paused", {"time": 5999, "oneover": 10, "showled": 0}),
                    {"TAVRIN_BENCH_RUN": "N11Click,@2000,N12Click"}, ()),
     })
+    # See-through again under a compositing manager, which blends the window with the desktop.
+    compositor = start(["xcompmgr"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    cpu_composited = measure_cpu(env, {"reference": (reference, {}, ()), **see_through})
+    stop(compositor)
     paint = measure_paint(env)
     cues = measure_cues(env)
     first_cues = measure_first_cue(env)
@@ -442,16 +455,17 @@ def main():
     rss_r = statistics.median(m[0] for m in mem["reference"])
     pss_t = statistics.median(m[1] for m in mem["tavrin"])
     pss_r = statistics.median(m[1] for m in mem["reference"])
-    rc, rs, _ = cpu["reference"]
 
     rows = [("Measure", "Tavrin", "Reference", "Ratio", "Goal")]
     rows.append((f"Start-up to first frame, median of {STARTUP_RUNS}", f"{st:.0f} ms", f"{sr:.0f} ms", ratio(st, sr), "≤ 1.10"))
     rows.append(("RSS at 5 s", f"{rss_t:.1f} MiB", f"{rss_r:.1f} MiB", ratio(rss_t, rss_r), "≤ 1.15"))
     rows.append(("PSS at 5 s", f"{pss_t:.1f} MiB", f"{pss_r:.1f} MiB", ratio(pss_t, pss_r), "≤ 1.25"))
-    for mode in ("text", "LED", "transparent"):
-        c, s, n = cpu[mode]
-        rows.append((f"CPU per 60 s counting, {mode}", f"{c:.0f} ms", f"{rc:.0f} ms", ratio(c, rc), "≤ 1.20" if mode != "transparent" else "-"))
-        rows.append((f"Context switches/s counting, {mode}", f"{s:.1f}", f"{rs:.1f}", ratio(s, rs), "≤ 1.20" if mode != "transparent" else "-"))
+    counting = [(mode, cpu[mode], cpu["reference"]) for mode in ("text", "LED", "see-through", "see-through LED")]
+    counting += [(f"{mode}, compositor", cpu_composited[mode], cpu_composited["reference"])
+                 for mode in ("see-through", "see-through LED")]
+    for mode, (c, s, _), (rc, rs, _) in counting:
+        rows.append((f"CPU per 60 s counting, {mode}", f"{c:.0f} ms", f"{rc:.0f} ms", ratio(c, rc), "≤ 1.20"))
+        rows.append((f"Context switches/s counting, {mode}", f"{s:.1f}", f"{rs:.1f}", ratio(s, rs), "≤ 1.20"))
     pc, ps, _ = cpu["paused"]
     ic, is_, _ = cpu["reference, no timer"]
     rows.append(("CPU per 60 s paused (reference: no timer)", f"{pc:.0f} ms", f"{ic:.0f} ms", ratio(pc, ic), "Qt's own only"))
@@ -468,7 +482,10 @@ def main():
         rows.append((f"Later cues' onset after their tick: median / max ({len(cues)} cues)",
                      f"{statistics.median(cues):.0f} / {max(cues):.0f} ms", "", "", "median ≤ 30 ms"))
     for (what, size), us in sorted(paint.items(), key=lambda kv: (kv[0][1] != "473x149", kv[0][0])):
-        name = {"text": "Repaint, text display", "led": "Repaint, LED display", "mask": "Colour-key mask update"}[what]
+        name = {"text": "Repaint, text display", "led": "Repaint, LED display",
+                "tick-text": "Tick, text display", "tick-led": "Tick, LED display",
+                "tick-see-through-text": "Tick, see-through text display",
+                "tick-see-through-led": "Tick, see-through LED display"}[what]
         rows.append((f"{name}, {size}", f"{us / 1000:.2f} ms", "", "", ""))
 
     widths = [max(len(r[i]) for r in rows) for i in range(5)]

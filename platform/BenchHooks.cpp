@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLabel>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -11,6 +10,7 @@
 #include <cstdio>
 #include <time.h>
 
+#include "Label.h"
 #include "TickTimer.h"
 
 namespace {
@@ -33,7 +33,7 @@ public:
         const QByteArray logPath = qgetenv("TAVRIN_BENCH_LOG");
         if (!logPath.isEmpty())
             log_ = std::fopen(logPath.constData(), "a");
-        label_ = form->findChild<QLabel*>(QStringLiteral("Label_tm"));
+        label_ = form->findChild<TLabel*>(QStringLiteral("Label_tm"));
         if (log_) {
             for (const char* name : {"Label_tm", "RzLED"})
                 if (QWidget* w = form->findChild<QWidget*>(QLatin1String(name)))
@@ -117,7 +117,7 @@ private:
     }
 
     QPointer<QWidget> form_;
-    QLabel* label_ = nullptr;
+    TLabel* label_ = nullptr;
     std::FILE* log_ = nullptr;
     bool stampFirstFrame_ = false;
     bool painted_ = false;

@@ -1,14 +1,11 @@
-// OpaqueRegion: the window mask that stands in for a colour-keyed layered window.
+// DrawnRegion: one pass over the pixels, runs of drawn pixels merged into bands of equal rows.
 #include "ColorKeyMask.h"
 
-#include <QBitmap>
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
 
-// Exact comparison needs whole 32-bit pixels with an opaque alpha, as the key has.
+// Exact comparison needs whole 32-bit pixels.
 QImage As32Bit(const QImage& image)
 {
     switch (image.format()) {
@@ -17,47 +14,54 @@ QImage As32Bit(const QImage& image)
     case QImage::Format_ARGB32_Premultiplied:
         return image;
     default:
-        return image.convertToFormat(QImage::Format_RGB32);
+        return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
     }
-}
-
-// The mask of a high-density image straight in logical pixels, in one pass over the device
-// pixels: a logical pixel is kept when any device pixel it covers is not the key, so thin
-// antialiased edges survive. Its bits follow createMaskFromColor's: set for key pixels.
-QImage LogicalMask(const QImage& image, QRgb key, qreal dpr)
-{
-    const int w = int(std::ceil(image.width() / dpr));
-    const int h = int(std::ceil(image.height() / dpr));
-    QImage logical(w, h, QImage::Format_MonoLSB);
-    logical.fill(1);
-    const int width = image.width(), height = image.height();
-    std::vector<int> logicalX(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x)
-        logicalX[size_t(x)] = std::min(w - 1, int(x / dpr));
-    for (int y = 0; y < height; ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        uchar* dst = logical.scanLine(std::min(h - 1, int(y / dpr)));
-        for (int x = 0; x < width; ++x) {
-            if (src[x] != key) {
-                const int lx = logicalX[size_t(x)];
-                dst[lx >> 3] &= uchar(~(1 << (lx & 7)));
-            }
-        }
-    }
-    return logical;
 }
 
 } // namespace
 
-QRegion OpaqueRegion(const QImage& rendered, const QColor& key)
+QRegion DrawnRegion(const QImage& image, const QColor& key)
 {
-    if (rendered.isNull())
+    if (image.isNull())
         return {};
-    const QImage image = As32Bit(rendered);
-    const qreal dpr = rendered.devicePixelRatio();
-    // MaskInColor sets the key pixels; as a QBitmap those are the clear ones, so the region
-    // is everything else. (MaskOutColor gives the inverse region on Qt 6.4.)
-    const QImage mask = dpr > 1.0 ? LogicalMask(image, key.rgb(), dpr)
-                                  : image.createMaskFromColor(key.rgb(), Qt::MaskInColor);
-    return QRegion(QBitmap::fromImage(mask));
+    const QImage pixels = As32Bit(image);
+    const QRgb opaqueKey = key.rgb();
+    const auto drawn = [opaqueKey](QRgb p) { return qAlpha(p) != 0 && p != opaqueKey; };
+
+    // A band is a run of rows with the same drawn spans; each span of a band is one rectangle.
+    // Rectangles made so are sorted and banded as QRegion::setRects wants them.
+    std::vector<QRect> rects;
+    std::vector<int> band, row; // [start, end) pairs of x
+    int bandTop = 0;
+    const auto closeBand = [&](int bottom) {
+        for (size_t i = 0; i < band.size(); i += 2)
+            rects.emplace_back(band[i], bandTop, band[i + 1] - band[i], bottom - bandTop);
+    };
+    const int width = pixels.width();
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        row.clear();
+        for (int x = 0; x < width;) {
+            while (x < width && !drawn(line[x]))
+                ++x;
+            if (x == width)
+                break;
+            const int start = x;
+            while (x < width && drawn(line[x]))
+                ++x;
+            row.push_back(start);
+            row.push_back(x);
+        }
+        if (row != band) {
+            closeBand(y);
+            band.swap(row);
+            bandTop = y;
+        }
+    }
+    closeBand(pixels.height());
+    QRegion region;
+    region.setRects(rects.data(), int(rects.size()));
+    return region;
 }
+

@@ -1,10 +1,11 @@
-// Colour-key transparency on any X11 desktop: a window mask of every pixel that is not the key colour.
+// The pixels of a rendered window that are drawn: what a colour-keyed window keeps of itself.
 #pragma once
 
 #include <QColor>
 #include <QImage>
 #include <QRegion>
 
-// The region, in logical coordinates, of the pixels of `rendered` that are not exactly `key`.
-// `rendered` may be at a device pixel ratio above 1; the region is scaled back.
-QRegion OpaqueRegion(const QImage& rendered, const QColor& key);
+// The region of the pixels of `image` that are drawn: neither fully transparent nor exactly the
+// opaque `key`. In the image's own (device) pixels, counted from its top-left corner.
+QRegion DrawnRegion(const QImage& image, const QColor& key);
+

@@ -1,10 +1,30 @@
-// ColorKeyTransparency: the window mask made from the rendered window and kept up to date.
+// ColorKeyTransparency: the method chosen, the widgets' repaints followed, the shape kept up to date.
 #include "ColorKeyTransparency.h"
 
+#include <QBackingStore>
 #include <QEvent>
+#include <QImage>
+#include <QPaintEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include "ColorKeyMask.h"
+#include "CompositorWatch.h"
+#include "X11Shape.h"
+
+namespace {
+
+const ColorKeyTransparency* Find(const QWidget* widget)
+{
+    return widget->window()->findChild<ColorKeyTransparency*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QPoint DevicePoint(QPoint logical, qreal dpr)
+{
+    return QPoint(qRound(logical.x() * dpr), qRound(logical.y() * dpr));
+}
+
+} // namespace
 
 ColorKeyTransparency& ColorKeyTransparency::Of(QWidget* window)
 {
@@ -15,18 +35,34 @@ ColorKeyTransparency& ColorKeyTransparency::Of(QWidget* window)
 
 ColorKeyTransparency::ColorKeyTransparency(QWidget* window) : QObject(window), window_(window)
 {
-    window_->installEventFilter(this);
+    // The alpha channel comes with the native window; a window made anew for it would be
+    // managed anew by the window manager. The window's widgets paint every pixel opaque
+    // until the key is painted away.
+    if (!window_->testAttribute(Qt::WA_WState_Created))
+        window_->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+bool ColorKeyTransparency::PaintsAway(const QWidget* widget, const QColor& colour)
+{
+    const ColorKeyTransparency* transparency = Find(widget);
+    return transparency && transparency->KeyedAway(colour);
+}
+
+bool ColorKeyTransparency::KeyedAway(const QColor& colour) const
+{
+    return method_ == Method::Blended && colour.rgb() == key_.rgb();
 }
 
 void ColorKeyTransparency::SetKey(const QColor& key)
 {
-    const QColor opaque = key.toRgb();
-    if (opaque == key_)
+    const QColor rgb = key.toRgb();
+    if (rgb == key_)
         return;
-    key_ = opaque;
-    maskedFrom_ = {};
+    key_ = rgb;
+    if (method_ == Method::Blended)
+        RepaintAll();
     if (enabled_)
-        UpdateMask();
+        ChooseMethod();
 }
 
 void ColorKeyTransparency::SetEnabled(bool enabled)
@@ -34,50 +70,162 @@ void ColorKeyTransparency::SetEnabled(bool enabled)
     if (enabled == enabled_)
         return;
     enabled_ = enabled;
-    maskedFrom_ = {};
-    if (enabled_)
-        UpdateMask();
-    else
-        window_->clearMask();
+    Follow(window_, enabled_);
+    if (!enabled_)
+        delete compositor_;
+    ChooseMethod();
 }
 
-void ColorKeyTransparency::UpdateMask()
+WId ColorKeyTransparency::NativeWindow() const
 {
-    if (!enabled_)
+    const QWindow* handle = window_->windowHandle();
+    return handle && handle->handle() ? handle->winId() : 0;
+}
+
+void ColorKeyTransparency::Follow(QWidget* widget, bool follow)
+{
+    const auto apply = [this, follow](QWidget* w) {
+        if (follow)
+            w->installEventFilter(this);
+        else
+            w->removeEventFilter(this);
+    };
+    apply(widget);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        if (child->window() == window_)
+            apply(child);
+}
+
+void ColorKeyTransparency::RepaintAll()
+{
+    // Each widget for itself: an update of the window alone leaves children Qt takes for
+    // opaque as they are.
+    window_->update();
+    for (QWidget* child : window_->findChildren<QWidget*>())
+        if (child->window() == window_)
+            child->update();
+}
+
+void ColorKeyTransparency::ChooseMethod()
+{
+    const WId native = NativeWindow();
+    Method method = Method::None;
+    if (enabled_) {
+        if (!compositor_ && native && X11Connected()) {
+            compositor_ = new CompositorWatch(native, this);
+            connect(compositor_, &CompositorWatch::Changed, this, [this] { ChooseMethod(); });
+        }
+        const bool blends = compositor_ && compositor_->Running() && WindowHasAlphaChannel(native);
+        method = blends ? Method::Blended : Method::Shape;
+    }
+    if (method != method_) {
+        // The other method's shape goes: the window shows whole, or takes the pointer everywhere.
+        if (native && X11Connected() && method_ != Method::None)
+            ClearWindowShape(native, method_ == Method::Blended ? ShapeKind::Input : ShapeKind::Bounding);
+        // Only blending changes what the widgets paint.
+        if ((method == Method::Blended) != (method_ == Method::Blended))
+            RepaintAll();
+        method_ = method;
+        drawn_ = {};
+        sendWhole_ = true;
+    }
+    repainted_ = {};
+    if (method_ != Method::None)
+        Repainted(window_->rect());
+}
+
+void ColorKeyTransparency::Repainted(const QRegion& region)
+{
+    if (method_ == Method::None || rendering_)
+        return;
+    repainted_ += region;
+    if (updatePosted_)
+        return;
+    // After the repaint that is under way: the whole of it is looked at once.
+    updatePosted_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        updatePosted_ = false;
+        UpdateShape();
+    }, Qt::QueuedConnection);
+}
+
+void ColorKeyTransparency::UpdateShape()
+{
+    const QRect area = repainted_.boundingRect() & window_->rect();
+    repainted_ = {};
+    if (method_ == Method::None)
         return;
     const qreal dpr = window_->devicePixelRatioF();
-    QImage rendered(window_->size() * dpr, QImage::Format_RGB32);
-    rendered.setDevicePixelRatio(dpr);
-    // What no widget paints counts as background.
-    rendered.fill(key_);
-    window_->render(&rendered, QPoint(), QRegion(),
+    QRegion drawn = drawn_ & QRect(QPoint(), window_->size() * dpr);
+    if (!area.isEmpty()) {
+        const QImage pixels = Pixels(area);
+        const QPoint at = DevicePoint(area.topLeft(), dpr);
+        drawn -= QRect(at, pixels.size());
+        drawn += DrawnRegion(pixels, key_).translated(at);
+    }
+
+    // Not Qt's window mask: Qt would clip the widgets' repaints to it, and send all of it each time.
+    const WId native = NativeWindow();
+    if (native && X11Connected()) {
+        const ShapeKind kind = method_ == Method::Blended ? ShapeKind::Input : ShapeKind::Bounding;
+        if (sendWhole_)
+            SetWindowShape(native, kind, drawn);
+        else
+            ChangeWindowShape(native, kind, drawn - drawn_, drawn_ - drawn);
+        sendWhole_ = false;
+    }
+    drawn_ = std::move(drawn);
+}
+
+QImage ColorKeyTransparency::Pixels(const QRect& area)
+{
+    const qreal dpr = window_->devicePixelRatioF();
+    const QRect device(DevicePoint(area.topLeft(), dpr), area.size() * dpr);
+    // The repaints have just gone to the backing store: reading them there costs no painting.
+    QBackingStore* store = window_->backingStore();
+    QPaintDevice* painted = store ? store->paintDevice() : nullptr;
+    if (painted && painted->devType() == QInternal::Image) {
+        const auto* image = static_cast<const QImage*>(painted);
+        if (image->depth() == 32 && image->rect().contains(device))
+            return QImage(image->constScanLine(device.y()) + device.x() * 4, device.width(), device.height(),
+                          image->bytesPerLine(), image->format());
+    }
+    const bool blended = method_ == Method::Blended;
+    QImage image(device.size(), blended ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    // What no widget paints shows the desktop.
+    image.fill(blended ? QColor(Qt::transparent) : key_);
+    rendering_ = true;
+    window_->render(&image, QPoint(), QRegion(area),
                     QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
-    if (rendered == maskedFrom_)
-        return;
-    QRegion region = OpaqueRegion(rendered, key_);
-    // An empty mask would mean no mask, the whole window; a spot outside it hides it all.
-    if (region.isEmpty())
-        region = QRegion(-1, -1, 1, 1);
-    window_->setMask(region);
-    maskedFrom_ = std::move(rendered);
+    rendering_ = false;
+    return image;
 }
 
 bool ColorKeyTransparency::eventFilter(QObject* watched, QEvent* event)
 {
-    if (enabled_ && watched == window_) {
-        switch (event->type()) {
-        case QEvent::UpdateRequest:
-            // Something in the window is about to be repainted: its shape may change with it.
-            UpdateMask();
-            break;
-        case QEvent::Resize:
-            // The controls take their new size after this event; the repaint that follows
-            // rebuilds the mask from the new layout.
-            window_->update();
-            break;
-        default:
-            break;
+    switch (event->type()) {
+    case QEvent::Paint:
+        if (auto* widget = qobject_cast<QWidget*>(watched))
+            Repainted(static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(window_, QPoint())));
+        break;
+    case QEvent::ChildAdded:
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()); child && !child->isWindow())
+            Follow(child, true);
+        break;
+    case QEvent::Resize:
+        if (watched == window_)
+            Repainted(window_->rect());
+        break;
+    case QEvent::WinIdChange:
+        // A new native window has none of the old one's shape, and perhaps another visual.
+        if (watched == window_) {
+            sendWhole_ = true;
+            ChooseMethod();
         }
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,21 +1,40 @@
-// Colour-key transparency of a top-level window, as a window mask that works with and without a compositor.
+// Colour-key transparency of a top-level window: blended with the desktop under a compositing manager, cut out by a window shape without one.
 #pragma once
 
 #include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
+#include <QRegion>
+#include <QWindow>
 
+class CompositorWatch;
 class QWidget;
 
-// While enabled, every pixel the window shows in exactly the key colour is cut out of it: the
-// desktop shows through and clicks there go to whatever is below. The mask is rebuilt from the
-// rendered window before each repaint, so it follows whatever the window draws (a new text, a
-// resize, a font or colour change, another display); while disabled nothing is done at all.
+// While enabled, what the window shows in exactly the key colour is not shown: the desktop
+// shows through and clicks there go to whatever is below.
+//
+// Where a compositing manager runs and the window has an alpha channel, the window's widgets
+// paint the key away (PaintsAway), so that their antialiased edges are blended with the
+// desktop, and the window takes the pointer only on its drawn pixels. Without one, the key is
+// painted and the window is cut down to the pixels that are not the key. A compositor that
+// starts or stops while the window is see-through switches between the two.
+//
+// Both follow what the window draws: after each repaint the repainted part, and only that part,
+// is looked at again where the repaint left it (the backing store), and only what changed
+// there goes to the X server. Without an X server
+// (offscreen) the drawn pixels are followed all the same but the window is left whole.
 class ColorKeyTransparency : public QObject {
     Q_OBJECT
 public:
-    // The transparency of `window`'s top-level window, made on first use and owned by it.
+    // The transparency of `window`'s top-level window, made on first use and owned by it. Made
+    // before the native window exists, it asks for the alpha channel that blending needs.
     static ColorKeyTransparency& Of(QWidget* window);
+
+    // Whether a widget of a see-through window paints `colour` away: leaves the pixels it
+    // would paint in it transparent (CompositionMode_Source) instead, so that the window is
+    // blended with the desktop there. True for the key while the window is blended.
+    static bool PaintsAway(const QWidget* widget, const QColor& colour);
 
     QColor Key() const { return key_; }
     // A new key takes effect at once while enabled.
@@ -23,8 +42,14 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
-    // Builds the mask from what the window shows now; done by itself before every repaint.
-    void UpdateMask();
+    enum class Method {
+        None,    // disabled: the window is shown whole
+        Shape,   // the window is cut down to the pixels that are not the key
+        Blended, // the key is painted transparent; the pointer goes through it
+    };
+    Method CurrentMethod() const { return method_; }
+    // The window's pixels that are shown (Shape) or take the pointer (Blended), in device pixels.
+    QRegion DrawnPixels() const { return drawn_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,8 +57,24 @@ protected:
 private:
     explicit ColorKeyTransparency(QWidget* window);
 
+    bool KeyedAway(const QColor& colour) const;
+    WId NativeWindow() const; // 0 until the native window exists
+    void Follow(QWidget* widget, bool follow);
+    void ChooseMethod();
+    void RepaintAll();
+    void Repainted(const QRegion& region);
+    void UpdateShape();
+    // The window's pixels in `area`, in device pixels, as they were last painted.
+    QImage Pixels(const QRect& area);
+
     QWidget* window_;
     QColor key_ = Qt::black;
     bool enabled_ = false;
-    QImage maskedFrom_; // the rendering the current mask was made from; an equal one needs no new mask
+    Method method_ = Method::None;
+    QPointer<CompositorWatch> compositor_;
+    QRegion drawn_;     // device pixels, as the X server has them
+    QRegion repainted_; // logical pixels repainted since the shape was last brought up to date
+    bool sendWhole_ = false; // the server's shape is not drawn_: send it all
+    bool updatePosted_ = false;
+    bool rendering_ = false;
 };

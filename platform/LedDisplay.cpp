@@ -2,10 +2,13 @@
 #include "LedDisplay.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cstdint>
+
+#include "ColorKeyTransparency.h"
 
 namespace {
 
@@ -58,8 +61,18 @@ TRzLEDDisplay::TRzLEDDisplay(QWidget* parent)
 
 void TRzLEDDisplay::SetCaption(const QString& caption)
 {
-    if (Show(caption_, caption))
-        setAccessibleName(caption_);
+    if (caption == caption_)
+        return;
+    // Of the same length, every other cell keeps its place and its dots.
+    if (caption.size() == caption_.size()) {
+        for (int i = 0; i < int(caption.size()); ++i)
+            if (caption[i] != caption_[i])
+                update(CellRect(i));
+    } else {
+        update();
+    }
+    caption_ = caption;
+    setAccessibleName(caption_);
 }
 
 void TRzLEDDisplay::SetSegOnColor(const QColor& c)
@@ -127,10 +140,26 @@ QRect TRzLEDDisplay::DotRect(int index, int column, int row) const
                  l.dot, l.dot);
 }
 
-void TRzLEDDisplay::paintEvent(QPaintEvent*)
+QRect TRzLEDDisplay::CellRect(int index) const
+{
+    return DotRect(index, 0, 0).united(DotRect(index, kColumns - 1, kRows - 1));
+}
+
+void TRzLEDDisplay::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    p.fillRect(rect(), back_);
+    // What is painted replaces what was there: a colour painted away leaves the pixels clear.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    const auto painted = [this](const QColor& colour) {
+        if (ColorKeyTransparency::PaintsAway(this, colour))
+            return QColor(Qt::transparent);
+        QColor opaque = colour;
+        opaque.setAlpha(255);
+        return opaque;
+    };
+    const QColor back = painted(back_);
+    for (const QRect& r : event->region())
+        p.fillRect(r, back);
     if (border_ == Border::Flat) {
         p.setPen(Qt::black);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -144,6 +173,9 @@ void TRzLEDDisplay::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     // Unlit dots the colour of the background need no drawing.
     const bool drawUnlit = segOff_ != back_;
+    const QColor on = painted(segOn_);
+    const QColor off = painted(segOff_);
+    const QRect dirty = event->rect();
 
     for (int i = 0; i < int(caption_.size()); ++i) {
         const Glyph& glyph = GlyphFor(caption_[i]);
@@ -154,7 +186,9 @@ void TRzLEDDisplay::paintEvent(QPaintEvent*)
                     continue;
                 const QRect dot(l.origin.x() + (i * kCellPitch + col) * l.pitch, l.origin.y() + row * l.pitch,
                                 l.dot, l.dot);
-                const QColor& color = lit ? segOn_ : segOff_;
+                if (!dot.intersects(dirty))
+                    continue;
+                const QColor& color = lit ? on : off;
                 if (round) {
                     p.setBrush(color);
                     p.drawEllipse(QRectF(dot));

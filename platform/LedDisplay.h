@@ -9,7 +9,8 @@
 // Draws Caption as dot-matrix characters (one dot gap between them), lit dots in SegOnColor,
 // unlit in SegOffColor, on BackColor, with a dot size that follows the control's height as far
 // as its width holds the whole caption.
-// Any other character is a blank cell. Repaints only when something it shows changes.
+// Any other character is a blank cell. Repaints only when something it shows changes, and a
+// caption of the same length only in the character cells that change.
 class TRzLEDDisplay : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
     // Where the dot at `column` (0-4), `row` (0-6) of character `index` of Caption is drawn,
     // in logical pixels; a dot fills the square less the gap to its neighbours.
     QRect DotRect(int index, int column, int row) const;
+    // The cell of character `index`: its 5 by 7 dots.
+    QRect CellRect(int index) const;
 
 signals:
     void DblClick(); // left button only

@@ -99,12 +99,12 @@ void TFrmMain::BuildControls()
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     move(290, -1);
+    // Before the native window exists: see-through needs it made with an alpha channel.
+    ColorKeyTransparency::Of(this);
 
     Label_tm = new TLabel(QStringLiteral("Label_tm"), this);
     Label_tm->setObjectName(QStringLiteral("Label_tm"));
-    Label_tm->setTextFormat(Qt::PlainText);
     Label_tm->setAlignment(Qt::AlignCenter);
-    Label_tm->setAutoFillBackground(true);
     Label_tm->setFocusPolicy(Qt::NoFocus);
     QFont font(QStringLiteral("Arial Narrow"));
     font.setBold(true);

@@ -1,4 +1,4 @@
-// The colour-key mask: every pixel that is not exactly the key, in logical coordinates.
+// The drawn pixels of a rendering: neither exactly the key nor fully transparent.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -9,18 +9,41 @@
 
 namespace {
 
+// Every pixel of `image` checked against the region, so a wrong band or a lost run shows.
+void ExpectRegionIsDrawn(const QImage& image, const QRegion& region, const QColor& key, const char* what)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const bool drawn = qAlpha(p) != 0 && p != key.rgb();
+            EXPECT_EQ(region.contains(QPoint(x, y)), drawn) << what << " at " << x << "," << y;
+        }
+}
+
 TEST(ColorKeyMask, HoldsEveryPixelThatIsNotExactlyTheKey)
 {
     const QColor key(10, 20, 30);
-    QImage image(6, 4, QImage::Format_RGB32);
+    QImage image(9, 6, QImage::Format_RGB32);
     image.fill(key);
     image.setPixelColor(1, 1, QColor(11, 20, 30)); // one step off the key is not the key
     image.setPixelColor(4, 2, Qt::white);
-    image.setPixelColor(5, 3, Qt::black);
-    const QRegion region = OpaqueRegion(image, key);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            EXPECT_EQ(region.contains(QPoint(x, y)), image.pixelColor(x, y) != key) << x << "," << y;
+    image.setPixelColor(5, 2, Qt::white);         // a run of two
+    image.setPixelColor(4, 3, Qt::white);
+    image.setPixelColor(5, 3, Qt::white);         // the same run on the next row: one band
+    image.setPixelColor(8, 5, Qt::black);
+    image.setPixelColor(0, 5, Qt::black);         // both ends of a row
+    ExpectRegionIsDrawn(image, DrawnRegion(image, key), key, "RGB32");
+}
+
+TEST(ColorKeyMask, TransparentPixelsAreNotDrawnAndPartlyTransparentOnesAre)
+{
+    QImage image(6, 3, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setPixel(1, 1, qRgba(0, 40, 0, 40)); // an antialiased edge over nothing
+    image.setPixel(2, 1, qRgba(0, 255, 0, 255));
+    image.setPixel(4, 2, qRgba(0, 0, 0, 255)); // opaque key: not drawn
+    const QRegion region = DrawnRegion(image, Qt::black);
+    EXPECT_EQ(region, QRegion(1, 1, 2, 1));
 }
 
 TEST(ColorKeyMask, WorksOnTheFormatsAWidgetGrabGives)
@@ -29,8 +52,7 @@ TEST(ColorKeyMask, WorksOnTheFormatsAWidgetGrabGives)
         QImage image(5, 5, format);
         image.fill(Qt::black);
         image.setPixelColor(2, 3, Qt::green);
-        const QRegion region = OpaqueRegion(image, Qt::black);
-        EXPECT_EQ(region, QRegion(2, 3, 1, 1)) << format;
+        EXPECT_EQ(DrawnRegion(image, Qt::black), QRegion(2, 3, 1, 1)) << format;
     }
 }
 
@@ -38,20 +60,9 @@ TEST(ColorKeyMask, AllKeyIsEmptyAndNoKeyIsEverything)
 {
     QImage image(7, 3, QImage::Format_RGB32);
     image.fill(Qt::black);
-    EXPECT_TRUE(OpaqueRegion(image, Qt::black).isEmpty());
-    EXPECT_EQ(OpaqueRegion(image, Qt::red), QRegion(0, 0, 7, 3));
-    EXPECT_TRUE(OpaqueRegion(QImage(), Qt::black).isEmpty());
-}
-
-TEST(ColorKeyMask, HighDensityImagesGiveLogicalRegions)
-{
-    QImage image(20, 12, QImage::Format_RGB32);
-    image.setDevicePixelRatio(2.0);
-    image.fill(Qt::black);
-    image.setPixelColor(7, 5, Qt::white); // device pixel in logical pixel (3, 2)
-    image.setPixelColor(8, 8, Qt::white); // device pixel in logical pixel (4, 4)
-    const QRegion region = OpaqueRegion(image, Qt::black);
-    EXPECT_EQ(region, QRegion(3, 2, 1, 1) + QRegion(4, 4, 1, 1));
+    EXPECT_TRUE(DrawnRegion(image, Qt::black).isEmpty());
+    EXPECT_EQ(DrawnRegion(image, Qt::red), QRegion(0, 0, 7, 3));
+    EXPECT_TRUE(DrawnRegion(QImage(), Qt::black).isEmpty());
 }
 
 TEST(ColorKeyMask, TheLedDisplayKeepsItsDigitsAndDropsItsBackground)
@@ -62,19 +73,14 @@ TEST(ColorKeyMask, TheLedDisplayKeepsItsDigitsAndDropsItsBackground)
     led.SetSegOnColor(QColor(0, 255, 0));
     led.SetSegOffColor(Qt::black);
     led.SetBackColor(Qt::black);
-    for (qreal dpr : {1.0, 2.0}) {
-        QImage image(led.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(dpr);
-        led.render(&image);
-        const QRegion region = OpaqueRegion(image, Qt::black);
-        const QRect lit = led.DotRect(0, 1, 0);   // top of the 0
-        const QRect unlit = led.DotRect(0, 0, 0); // corner of the 0
-        EXPECT_TRUE(region.contains(lit.center())) << dpr;
-        EXPECT_FALSE(region.contains(unlit.center())) << dpr;
-        EXPECT_FALSE(region.contains(QPoint(0, 0))) << dpr;
-        EXPECT_FALSE(region.contains(QPoint(472, 148))) << dpr;
-        EXPECT_TRUE(QRect(0, 0, 473, 149).contains(region.boundingRect())) << dpr;
-    }
+    QImage image(led.size(), QImage::Format_RGB32);
+    led.render(&image);
+    const QRegion region = DrawnRegion(image, Qt::black);
+    ExpectRegionIsDrawn(image, region, Qt::black, "LED");
+    EXPECT_TRUE(region.contains(led.DotRect(0, 1, 0).center())) << "top of the 0";
+    EXPECT_FALSE(region.contains(led.DotRect(0, 0, 0).center())) << "corner of the 0";
+    EXPECT_FALSE(region.contains(QPoint(0, 0)));
+    EXPECT_TRUE(QRect(0, 0, 473, 149).contains(region.boundingRect()));
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <cstring>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "platform/LedDisplay.h"
 
@@ -206,13 +208,55 @@ TEST_F(Led, AccessibleNameIsTheCaption)
 class PaintCounter : public QObject {
 public:
     int paints = 0;
+    QRegion painted;
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint) {
             ++paints;
+            painted += static_cast<QPaintEvent*>(e)->region();
+        }
         return false;
     }
 };
+
+TEST_F(Led, ACaptionOfTheSameLengthRepaintsOnlyTheCellsThatChange)
+{
+    struct Row {
+        const char* from;
+        const char* to;
+        std::vector<int> cells; // repainted; empty: all of it
+    };
+    const Row rows[] = {
+        {"04:59", "04:58", {4}},
+        {"04:50", "04:49", {3, 4}},
+        {"10:00", "09:59", {0, 1, 3, 4}},
+        {"10", "9", {}},
+        {"100:00", "99:59", {}},
+    };
+    for (const Row& row : rows) {
+        led.SetCaption(row.from);
+        led.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&led));
+        QCoreApplication::processEvents();
+        const QImage before = Render();
+        PaintCounter counter;
+        led.installEventFilter(&counter);
+        led.SetCaption(row.to);
+        QCoreApplication::processEvents();
+        led.removeEventFilter(&counter);
+        const QImage after = Render();
+
+        QRegion expected = row.cells.empty() ? QRegion(led.rect()) : QRegion();
+        for (int cell : row.cells)
+            expected += led.CellRect(cell);
+        EXPECT_EQ(counter.painted, expected) << row.from << " -> " << row.to;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x)
+                if (before.pixel(x, y) != after.pixel(x, y))
+                    ASSERT_TRUE(counter.painted.contains(QPoint(x, y))) << row.from << " -> " << row.to << " at " << x << "," << y;
+        led.hide();
+    }
+}
 
 TEST_F(Led, RepaintsOnlyWhenSomethingShownChanges)
 {

@@ -79,11 +79,17 @@ TRANSPARENT=7
 # Drags by a digit in steps and checks that the client moved by exactly the pointer's motion.
 drag_by_digit() {
   local dx=$1 dy=$2 x y x0 y0 steps=10
-  shoot
-  digit_pixel "$3"
-  x=$DIGIT_X y=$DIGIT_Y
+  # The digits move as the seconds go by: the pixel found must still be a digit's when pressed.
+  for _ in 1 2 3 4 5; do
+    shoot
+    digit_pixel "$3"
+    x=$DIGIT_X y=$DIGIT_Y
+    xdotool mousemove "$x" "$y"
+    sleep 0.1
+    xdotool getmouselocation | grep -q "window:$root_id\$" || break
+  done
   x0=$(client_x) y0=$(client_y)
-  xdotool mousemove "$x" "$y" mousedown 1
+  xdotool mousedown 1
   sleep 0.2
   for i in $(seq $steps); do
     xdotool mousemove $((x + dx * i / steps)) $((y + dy * i / steps))

@@ -1,6 +1,8 @@
 // The gadget modes of the main window: dragging by the display, borderless and transparent.
 #include "test_main_window_fixture.h"
 
+#include "platform/ColorKeyTransparency.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -14,7 +16,7 @@ const QColor Red(255, 0, 0);
 const QColor Black(0, 0, 0);
 const QColor Blue(0, 0, 255);
 
-// Lets posted repaints (and with them the mask's rebuild) happen.
+// Lets posted repaints (and with them the shape's update) happen.
 void Settle()
 {
     for (int i = 0; i < 3; ++i) {
@@ -38,7 +40,13 @@ struct MaskCheck {
     int drawnPixels = 0;
 };
 
-// Compares the window's mask with what it draws: inside exactly where a pixel is not the key.
+// The pixels that see-through keeps of the window: shown, or taking the pointer.
+QRegion Kept(QWidget& w)
+{
+    return ColorKeyTransparency::Of(&w).DrawnPixels();
+}
+
+// Compares the kept pixels with what the window draws: kept exactly where a pixel is not the key.
 MaskCheck CheckMask(QWidget& w, const QColor& key)
 {
     const QImage image = Rendering(w);
@@ -46,7 +54,7 @@ MaskCheck CheckMask(QWidget& w, const QColor& key)
     inside.fill(Qt::black);
     {
         QPainter painter(&inside);
-        painter.setClipRegion(w.mask());
+        painter.setClipRegion(Kept(w));
         painter.fillRect(inside.rect(), Qt::white);
     }
     MaskCheck check;
@@ -107,7 +115,7 @@ TEST_F(WindowModesTest, BothModesStartOff)
     EXPECT_FALSE(w.N5->isChecked());
     EXPECT_FALSE(w.N7->isChecked());
     EXPECT_FALSE(w.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(w.mask().isEmpty());
+    EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::None);
 }
 
 TEST_F(WindowModesTest, MenuItemsFlipTheirCheckMarkOnce)
@@ -120,7 +128,7 @@ TEST_F(WindowModesTest, MenuItemsFlipTheirCheckMarkOnce)
         EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
     }
     EXPECT_FALSE(w.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(w.mask().isEmpty());
+    EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::None);
 }
 
 // ---- Transparent ------------------------------------------------------------------------
@@ -131,14 +139,16 @@ TEST_F(WindowModesTest, TransparentMaskHoldsTheDigitsAndNoKeyPixel)
         WriteIni({led ? "showled=1" : "showled=0", "time=300", "backcolor=clBlack"});
         TFrmMain& w = OpenTransparent();
         ASSERT_TRUE(w.N7->isChecked());
-        ASSERT_FALSE(w.mask().isEmpty()) << "led " << led;
+        // No compositing manager offscreen: the window is cut down to its digits.
+        EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::Shape);
+        ASSERT_FALSE(Kept(w).isEmpty()) << "led " << led;
         EXPECT_MASK_FITS(w, Black, (led ? "LED" : "text"));
-        EXPECT_FALSE(w.mask().contains(QPoint(0, 0))) << "a corner is background";
-        EXPECT_FALSE(w.mask().contains(QPoint(w.width() - 1, w.height() - 1)));
+        EXPECT_FALSE(Kept(w).contains(QPoint(0, 0))) << "a corner is background";
+        EXPECT_FALSE(Kept(w).contains(QPoint(w.width() - 1, w.height() - 1)));
 
         w.N7Click();
         EXPECT_FALSE(w.N7->isChecked());
-        EXPECT_TRUE(w.mask().isEmpty()) << "opaque again";
+        EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::None) << "opaque again";
         form.reset();
     }
 }
@@ -172,13 +182,13 @@ TEST_F(WindowModesTest, MaskFollowsWhatIsDrawn)
     WriteIni({"showled=0", "time=300", "oneover=298"});
     TFrmMain& w = OpenTransparent();
     w.N11Click();
-    QRegion before = w.mask();
+    QRegion before = Kept(w);
     for (const Change& change : changes) {
         change.apply(w);
         Settle();
         EXPECT_MASK_FITS(w, Black, change.name);
-        EXPECT_NE(w.mask(), before) << change.name;
-        before = w.mask();
+        EXPECT_NE(Kept(w), before) << change.name;
+        before = Kept(w);
     }
     EXPECT_EQ(w.LabelFontColour(), Lime) << "the reset brought the counting colour back";
 }
@@ -191,23 +201,23 @@ TEST_F(WindowModesTest, KeyIsTheWindowColourAtTheClick)
     w.RzLED->SetBackColor(Blue);
     w.RzLED->SetSegOffColor(Blue);
     Settle();
-    EXPECT_EQ(w.mask(), QRegion(w.rect()));
+    EXPECT_EQ(Kept(w), QRegion(w.rect()));
 
     w.N7Click();
     w.N7Click();
     Settle();
     EXPECT_TRUE(w.N7->isChecked());
     EXPECT_MASK_FITS(w, Blue, "keyed on the new background");
-    EXPECT_FALSE(w.mask().contains(QPoint(0, 0)));
+    EXPECT_FALSE(Kept(w).contains(QPoint(0, 0)));
 }
 
 TEST_F(WindowModesTest, NothingButTheKeyHidesTheWholeWindow)
 {
-    // Digits in the background colour: an empty mask would show everything, as no mask does.
+    // Digits in the background colour: nothing is kept, not even a frame of the window.
     WriteIni({"labelfontcolor=clBlack", "backcolor=clBlack"});
     TFrmMain& w = OpenTransparent();
-    EXPECT_FALSE(w.mask().isEmpty());
-    EXPECT_FALSE(w.mask().intersects(w.rect()));
+    EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::Shape);
+    EXPECT_TRUE(Kept(w).isEmpty());
 }
 
 // ---- Borderless -------------------------------------------------------------------------
@@ -262,18 +272,18 @@ TEST_F(WindowModesTest, BorderlessKeepsTheWindowsPlaceAndTransparency)
 {
     TFrmMain& w = OpenTransparent();
     const QRect client = w.geometry();
-    const QRegion mask = w.mask();
+    const QRegion mask = Kept(w);
 
     w.N5Click();
     Settle();
     EXPECT_EQ(w.geometry(), client);
-    EXPECT_EQ(w.mask(), mask);
+    EXPECT_EQ(Kept(w), mask);
     EXPECT_TRUE(w.N7->isChecked());
 
     w.N5Click();
     Settle();
     EXPECT_EQ(w.geometry(), client);
-    EXPECT_EQ(w.mask(), mask);
+    EXPECT_EQ(Kept(w), mask);
 }
 
 // ---- Dragging ---------------------------------------------------------------------------
@@ -321,7 +331,7 @@ TEST_F(WindowModesTest, DragWorksOnTheDigitsOfTheBareWindow)
                 break;
             }
     ASSERT_GE(digit.x(), 0);
-    ASSERT_TRUE(w.mask().contains(digit));
+    ASSERT_TRUE(Kept(w).contains(digit));
 
     const QPoint start = w.geometry().topLeft();
     Press(w, start + digit);

@@ -1,0 +1,77 @@
+// The shape requests of the X Shape extension, sent on Qt's own connection to the server.
+#include "X11Shape.h"
+
+#include <QGuiApplication>
+#include <memory>
+#include <vector>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+xcb_connection_t* Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_shape_kind_t Kind(ShapeKind kind)
+{
+    return kind == ShapeKind::Input ? XCB_SHAPE_SK_INPUT : XCB_SHAPE_SK_BOUNDING;
+}
+
+void Send(xcb_connection_t* c, xcb_shape_op_t op, WId window, ShapeKind kind, const QRegion& region)
+{
+    std::vector<xcb_rectangle_t> rects;
+    rects.reserve(size_t(region.rectCount()));
+    for (const QRect& r : region)
+        rects.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+    // A QRegion's rectangles come in bands, sorted by y, then x: the server need not sort them.
+    xcb_shape_rectangles(c, op, Kind(kind), XCB_CLIP_ORDERING_UNSORTED, xcb_window_t(window), 0, 0,
+                         uint32_t(rects.size()), rects.data());
+}
+
+} // namespace
+
+bool X11Connected()
+{
+    return Connection() != nullptr;
+}
+
+void SetWindowShape(WId window, ShapeKind kind, const QRegion& region)
+{
+    if (xcb_connection_t* c = Connection()) {
+        Send(c, XCB_SHAPE_SO_SET, window, kind, region);
+        xcb_flush(c);
+    }
+}
+
+void ChangeWindowShape(WId window, ShapeKind kind, const QRegion& add, const QRegion& remove)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || (add.isEmpty() && remove.isEmpty()))
+        return;
+    if (!add.isEmpty())
+        Send(c, XCB_SHAPE_SO_UNION, window, kind, add);
+    if (!remove.isEmpty())
+        Send(c, XCB_SHAPE_SO_SUBTRACT, window, kind, remove);
+    xcb_flush(c);
+}
+
+void ClearWindowShape(WId window, ShapeKind kind)
+{
+    if (xcb_connection_t* c = Connection()) {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, Kind(kind), xcb_window_t(window), 0, 0, XCB_NONE);
+        xcb_flush(c);
+    }
+}
+
+bool WindowHasAlphaChannel(WId window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return false;
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), nullptr), &free);
+    return geometry && geometry->depth == 32;
+}

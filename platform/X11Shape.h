@@ -1,0 +1,22 @@
+// The X server's shapes of a native window: what of it is shown (bounding) and what takes the pointer (input).
+#pragma once
+
+#include <QRegion>
+#include <QWindow>
+
+// Whether the program talks to an X server (not offscreen, not on another platform).
+bool X11Connected();
+
+enum class ShapeKind { Bounding, Input };
+
+// Replaces the `kind` shape of the native window `window` with `region`, in native pixels; an
+// empty region leaves nothing of the window shown, or nothing taking the pointer.
+void SetWindowShape(WId window, ShapeKind kind, const QRegion& region);
+// Adds `add` to the shape and takes `remove` from it: only what changed goes to the server.
+void ChangeWindowShape(WId window, ShapeKind kind, const QRegion& add, const QRegion& remove);
+// Gives the window its plain rectangle back.
+void ClearWindowShape(WId window, ShapeKind kind);
+
+// Whether the native window was made with an alpha channel (a 32-bit visual), which a
+// compositing manager blends with what is below it.
+bool WindowHasAlphaChannel(WId window);
