@@ -19,9 +19,10 @@ enum class Stage { TempCreated, HalfWritten, Flushed, Renamed };
 inline void (*StageHook)(Stage) = nullptr;
 
 // Replaces the file with `bytes` through a temporary file in the same folder that is flushed
-// to disk and renamed over it, keeping the old file's permissions; a symlink is kept and the
-// file it names replaced. A successful replacement also removes the temporary files of writers
-// that died.
+// to disk and renamed over it, keeping the old file's permissions. A symlink is kept and the
+// file at the end of its chain replaced, or created with a new file's permissions when the link
+// dangles (never its folder); a chain that loops is refused. A successful replacement also
+// removes the temporary files of writers that died.
 //
 // Where the folder refuses the temporary file or the rename but the file itself is writable,
 // the file is rewritten in place instead: from its first changed byte on, then cut to size and
