@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <new>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -39,8 +40,13 @@ std::optional<std::string> ReadFrom(int fd)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (static_cast<std::uintmax_t>(st.st_size) > kLargestReadable) return std::nullopt;
     std::string bytes;
-    bytes.resize(static_cast<std::size_t>(st.st_size));
+    try {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
     std::size_t got = 0;
     // Stop at the size fstat gave: one read for a small file, as system calls are the cost here.
     while (got < bytes.size()) {

@@ -1,6 +1,7 @@
 // Whole-file reads and crash-safe replacement of a small file.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,7 +9,12 @@
 
 namespace tavrin::atomic_file {
 
-// The file's bytes; nothing when it does not exist or is not a regular readable file.
+// A larger file is never read into memory: a settings file of even tens of megabytes stays well
+// below it, and a file of gigabytes would take as much memory.
+inline constexpr std::uintmax_t kLargestReadable = std::uintmax_t{128} << 20;
+
+// The file's bytes; nothing when it does not exist, is not a regular readable file, is larger
+// than kLargestReadable or does not fit in the memory left.
 std::optional<std::string> ReadAll(const std::filesystem::path& file);
 
 // The moments of a write, in order, at which a crash can be simulated. A rewrite in place

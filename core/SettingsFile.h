@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,6 +14,12 @@ namespace tavrin {
 class WriteError : public std::runtime_error {
 public:
     explicit WriteError(const std::filesystem::path& file);
+};
+
+// A write to a settings file that cannot be used at all (SettingsFile::Unusable); what() says why.
+class SettingsUnusable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // Opened for one burst of reads or writes and dropped at its end; it holds only the path,
@@ -28,6 +35,11 @@ public:
     // "set.ini" in the program folder `programDir`.
     static std::filesystem::path PathIn(const std::filesystem::path& programDir);
 
+    // Why this file can be neither read nor written, or nothing when it can be used: it is too
+    // large to be a settings file. Its reads then give their defaults, and its writes throw
+    // SettingsUnusable with this text and leave it as it is.
+    std::optional<std::string> Unusable() const;
+
     // The value, or `def` without its trailing blanks when the file, section or key is absent.
     // A present empty value gives the empty text. At most 2047 bytes of its GB18030 form.
     std::string ReadText(std::string_view section, std::string_view key, std::string_view def) const;
@@ -39,7 +51,7 @@ public:
 
     // Store key=value, creating file, section and key as needed: the file is replaced, or
     // rewritten in place where its folder takes no new file. Throws WriteError when the file
-    // cannot be written; the old file is then left as it was.
+    // cannot be written, SettingsUnusable when it is Unusable; the old file is then left as it was.
     void WriteText(std::string_view section, std::string_view key, std::string_view value);
     void WriteNumber(std::string_view section, std::string_view key, std::int32_t value);
     void WriteFlag(std::string_view section, std::string_view key, bool value);
