@@ -46,11 +46,16 @@ std::filesystem::path SettingsFile::DefaultPath()
 
 std::filesystem::path SettingsFile::PathIn(const std::filesystem::path& programDir)
 {
-    return programDir / "set.ini";
+    // Never "set.ini" alone: that would be a file in whatever the working folder is.
+    return programDir.empty() ? std::filesystem::path() : programDir / "set.ini";
 }
 
 std::optional<std::string> SettingsFile::Unusable() const
 {
+    if (path_.empty()) {
+        return "Tavrin cannot find the folder of its own executable (is /proc mounted?), where it keeps set.ini: "
+               "its settings are neither read nor saved in this run.";
+    }
     struct stat st {};
     if (::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         static_cast<std::uintmax_t>(st.st_size) > atomic_file::kLargestReadable) {

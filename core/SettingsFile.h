@@ -28,16 +28,17 @@ public:
 // Section and key names are matched without the blanks around them.
 class SettingsFile {
 public:
+    // An empty path stands for a program folder that could not be found.
     explicit SettingsFile(std::filesystem::path file);
 
     // The settings file of this installation: "set.ini" beside the running executable.
     static std::filesystem::path DefaultPath();
-    // "set.ini" in the program folder `programDir`.
+    // "set.ini" in the program folder `programDir`; empty when that folder is unknown (empty).
     static std::filesystem::path PathIn(const std::filesystem::path& programDir);
 
-    // Why this file can be neither read nor written, or nothing when it can be used: it is too
-    // large to be a settings file. Its reads then give their defaults, and its writes throw
-    // SettingsUnusable with this text and leave it as it is.
+    // Why this file can be neither read nor written, or nothing when it can be used: there is no
+    // program folder to hold it, or it is too large to be a settings file. Its reads then give
+    // their defaults, and its writes throw SettingsUnusable with this text and leave it as it is.
     std::optional<std::string> Unusable() const;
 
     // The value, or `def` without its trailing blanks when the file, section or key is absent.

@@ -1,5 +1,5 @@
-// A set.ini that can be neither read nor written (far too large) under the real main window: one
-// message per run, the defaults, and the file left as it was.
+// A set.ini that can be neither read nor written (far too large, or no program folder to hold it)
+// under the real main window: one message per run, the defaults, and the file left as it was.
 #include <QLineEdit>
 #include <QPushButton>
 #include <sys/stat.h>
@@ -90,4 +90,23 @@ TEST_F(UnusableSettingsTest, TheTimeDialogsOkOnAHugeFileSaysWhyAndKeepsTheDialog
     form->close();
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(Same(StateOf(IniPath()), before));
+}
+
+// With no program folder known, start-up says so once and the close writes nothing anywhere,
+// the working folder included.
+TEST_F(UnusableSettingsTest, AnUnknownProgramFolderIsReportedOnceAndNothingIsWritten)
+{
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    form = std::make_unique<TFrmMain>(std::filesystem::path(), cues);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Tavrin cannot find the folder of its own executable")))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(form->DisplayText(), QStringLiteral("60"));
+    form->close();
+    std::filesystem::current_path(old);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
