@@ -7,7 +7,7 @@ BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 600
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: bench deps configure build program run test sanitize fuzz-replay fuzz clean
+.PHONY: bench deps configure build program run test sanitize fuzz-replay fuzz attack clean
 
 deps:
 	@bash scripts/install-deps
@@ -50,6 +50,11 @@ bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTAVRIN_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) >$(BENCH_BUILD)/build.log 2>&1 || { cat $(BENCH_BUILD)/build.log; exit 1; }
 	@python3 bench/run.py $(BENCH_BUILD)
+
+# Every row of the hostile-files table (tests/attack/attacks.sh) against the real program, the
+# slow ones too (a few minutes); make test runs the quick rows. ATTACK=text runs the matching rows.
+attack: build
+	@bash tests/attack/run-attacks.sh $(BUILD)/tavrin $(BUILD)/tests/attack/libmessage_recorder.so all "$(ATTACK)"
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

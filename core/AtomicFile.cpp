@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <new>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -39,8 +40,13 @@ std::optional<std::string> ReadFrom(int fd)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (static_cast<std::uintmax_t>(st.st_size) > kLargestReadable) return std::nullopt;
     std::string bytes;
-    bytes.resize(static_cast<std::size_t>(st.st_size));
+    try {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
     std::size_t got = 0;
     // Stop at the size fstat gave: one read for a small file, as system calls are the cost here.
     while (got < bytes.size()) {
@@ -90,6 +96,28 @@ void RemoveStaleTemps(const std::filesystem::path& file)
         if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
         if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
     }
+}
+
+// How many symlinks a path may pass through, as the kernel allows.
+constexpr int kMostLinks = 40;
+
+// The path a write to `file` lands on: `file` itself, or the end of its chain of symlinks, each
+// relative link taken from the link's own folder. That end may not exist yet: a dangling link
+// is written through. Nothing for a chain that loops or is too long.
+std::optional<std::filesystem::path> EndOfLinks(const std::filesystem::path& file)
+{
+    std::filesystem::path at = file;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) return errno == ENOENT ? std::optional(at) : std::nullopt;
+        if (!S_ISLNK(st.st_mode)) return at;
+        std::error_code ec;
+        const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+        if (ec) return std::nullopt;
+        // Not normalised: ".." after a linked folder must go where the kernel takes it.
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return std::nullopt;
 }
 
 enum class Outcome { Done, FolderRefused, Failed };
@@ -189,12 +217,9 @@ std::optional<std::string> ReadAll(const std::filesystem::path& file)
 bool Replace(const std::filesystem::path& file, std::string_view bytes)
 {
     // Through a symlink, replace the file it points to and keep the link.
-    std::filesystem::path target = file;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(file, ec)) {
-        auto resolved = std::filesystem::weakly_canonical(file, ec);
-        if (!ec) target = resolved;
-    }
+    const auto end = EndOfLinks(file);
+    if (!end) return false;
+    const std::filesystem::path& target = *end;
 
     struct stat old {};
     bool exists = ::stat(target.c_str(), &old) == 0;

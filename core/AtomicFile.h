@@ -1,6 +1,7 @@
 // Whole-file reads and crash-safe replacement of a small file.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,7 +9,12 @@
 
 namespace tavrin::atomic_file {
 
-// The file's bytes; nothing when it does not exist or is not a regular readable file.
+// A larger file is never read into memory: a settings file of even tens of megabytes stays well
+// below it, and a file of gigabytes would take as much memory.
+inline constexpr std::uintmax_t kLargestReadable = std::uintmax_t{128} << 20;
+
+// The file's bytes; nothing when it does not exist, is not a regular readable file, is larger
+// than kLargestReadable or does not fit in the memory left.
 std::optional<std::string> ReadAll(const std::filesystem::path& file);
 
 // The moments of a write, in order, at which a crash can be simulated. A rewrite in place
@@ -19,9 +25,10 @@ enum class Stage { TempCreated, HalfWritten, Flushed, Renamed };
 inline void (*StageHook)(Stage) = nullptr;
 
 // Replaces the file with `bytes` through a temporary file in the same folder that is flushed
-// to disk and renamed over it, keeping the old file's permissions; a symlink is kept and the
-// file it names replaced. A successful replacement also removes the temporary files of writers
-// that died.
+// to disk and renamed over it, keeping the old file's permissions. A symlink is kept and the
+// file at the end of its chain replaced, or created with a new file's permissions when the link
+// dangles (never its folder); a chain that loops is refused. A successful replacement also
+// removes the temporary files of writers that died.
 //
 // Where the folder refuses the temporary file or the rename but the file itself is writable,
 // the file is rewritten in place instead: from its first changed byte on, then cut to size and

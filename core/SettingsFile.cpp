@@ -1,6 +1,9 @@
 #include "core/SettingsFile.h"
 
+#include <cstdio>
+#include <new>
 #include <string>
+#include <sys/stat.h>
 
 #include "core/AtomicFile.h"
 #include "core/IniText.h"
@@ -19,6 +22,15 @@ std::string FullPath(const std::filesystem::path& file)
     return (ec ? file : full).string();
 }
 
+// A file's size as a reader takes it in, for sizes past a megabyte.
+std::string SizeText(std::uintmax_t bytes)
+{
+    const bool gib = bytes >= std::uintmax_t{1} << 30;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", static_cast<double>(bytes) / (gib ? 1 << 30 : 1 << 20), gib ? "GiB" : "MiB");
+    return text;
+}
+
 } // namespace
 
 WriteError::WriteError(const std::filesystem::path& file) : std::runtime_error("Unable to write to " + FullPath(file))
@@ -34,7 +46,24 @@ std::filesystem::path SettingsFile::DefaultPath()
 
 std::filesystem::path SettingsFile::PathIn(const std::filesystem::path& programDir)
 {
-    return programDir / "set.ini";
+    // Never "set.ini" alone: that would be a file in whatever the working folder is.
+    return programDir.empty() ? std::filesystem::path() : programDir / "set.ini";
+}
+
+std::optional<std::string> SettingsFile::Unusable() const
+{
+    if (path_.empty()) {
+        return "Tavrin cannot find the folder of its own executable (is /proc mounted?), where it keeps set.ini: "
+               "its settings are neither read nor saved in this run.";
+    }
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::uintmax_t>(st.st_size) > atomic_file::kLargestReadable) {
+        return FullPath(path_) + " is " + SizeText(static_cast<std::uintmax_t>(st.st_size)) + ", more than the " +
+               std::to_string(atomic_file::kLargestReadable >> 20) +
+               " MiB a settings file may have: Tavrin runs on its default settings and leaves the file as it is.";
+    }
+    return std::nullopt;
 }
 
 std::string SettingsFile::ReadText(std::string_view section, std::string_view key, std::string_view def) const
@@ -59,6 +88,7 @@ bool SettingsFile::ReadFlag(std::string_view section, std::string_view key, bool
 
 void SettingsFile::WriteText(std::string_view section, std::string_view key, std::string_view value)
 {
+    if (auto why = Unusable()) throw SettingsUnusable(*why);
     std::string old;
     std::error_code ec;
     if (auto bytes = atomic_file::ReadAll(path_)) {
@@ -66,9 +96,13 @@ void SettingsFile::WriteText(std::string_view section, std::string_view key, std
     } else if (std::filesystem::status(path_, ec).type() != std::filesystem::file_type::not_found) {
         throw WriteError(path_); // there but unreadable: its other lines could not be kept
     }
-    SettingsText text(std::move(old));
-    if (!text.SetValue(section, key, value)) return;
-    if (!atomic_file::Replace(path_, text.Bytes())) throw WriteError(path_);
+    try {
+        SettingsText text(std::move(old));
+        if (!text.SetValue(section, key, value)) return;
+        if (!atomic_file::Replace(path_, text.Bytes())) throw WriteError(path_);
+    } catch (const std::bad_alloc&) {
+        throw WriteError(path_); // the new text found no memory; nothing was written
+    }
 }
 
 void SettingsFile::WriteNumber(std::string_view section, std::string_view key, std::int32_t value)

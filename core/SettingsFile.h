@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,18 +16,30 @@ public:
     explicit WriteError(const std::filesystem::path& file);
 };
 
+// A write to a settings file that cannot be used at all (SettingsFile::Unusable); what() says why.
+class SettingsUnusable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Opened for one burst of reads or writes and dropped at its end; it holds only the path,
 // so every read sees what the last write left. Texts are UTF-8 here; on disk they are in the
 // file's own encoding (SettingsText): GB18030, or UTF-8 or UTF-16 after a byte-order mark.
 // Section and key names are matched without the blanks around them.
 class SettingsFile {
 public:
+    // An empty path stands for a program folder that could not be found.
     explicit SettingsFile(std::filesystem::path file);
 
     // The settings file of this installation: "set.ini" beside the running executable.
     static std::filesystem::path DefaultPath();
-    // "set.ini" in the program folder `programDir`.
+    // "set.ini" in the program folder `programDir`; empty when that folder is unknown (empty).
     static std::filesystem::path PathIn(const std::filesystem::path& programDir);
+
+    // Why this file can be neither read nor written, or nothing when it can be used: there is no
+    // program folder to hold it, or it is too large to be a settings file. Its reads then give
+    // their defaults, and its writes throw SettingsUnusable with this text and leave it as it is.
+    std::optional<std::string> Unusable() const;
 
     // The value, or `def` without its trailing blanks when the file, section or key is absent.
     // A present empty value gives the empty text. At most 2047 bytes of its GB18030 form.
@@ -39,7 +52,7 @@ public:
 
     // Store key=value, creating file, section and key as needed: the file is replaced, or
     // rewritten in place where its folder takes no new file. Throws WriteError when the file
-    // cannot be written; the old file is then left as it was.
+    // cannot be written, SettingsUnusable when it is Unusable; the old file is then left as it was.
     void WriteText(std::string_view section, std::string_view key, std::string_view value);
     void WriteNumber(std::string_view section, std::string_view key, std::int32_t value);
     void WriteFlag(std::string_view section, std::string_view key, bool value);

@@ -254,9 +254,21 @@ void TFrmMain::ApplyOuterSizeIfFrameKnown()
 
 // ---- Form events ------------------------------------------------------------------------
 
+// Tells, once per run, that set.ini can be neither read nor written; true when it cannot.
+bool TFrmMain::ReportUnusableSettings(const tavrin::SettingsFile& file)
+{
+    const auto why = file.Unusable();
+    if (why && !unusableReported_) {
+        unusableReported_ = true;
+        ShowErrorReport(QString::fromStdString(*why));
+    }
+    return why.has_value();
+}
+
 void TFrmMain::FormCreate()
 {
     tavrin::SettingsFile file(SettingsPath());
+    ReportUnusableSettings(file); // its reads give the defaults
     const int width = file.ReadNumber("set", "formwidth", 473);
     const int height = file.ReadNumber("set", "formheight", 149);
     SetOuterSize(QSize(width, height));
@@ -281,6 +293,8 @@ void TFrmMain::FormShow()
 void TFrmMain::FormClose()
 {
     tavrin::SettingsFile file(SettingsPath());
+    if (ReportUnusableSettings(file))
+        return; // left as it is, as the report said
     const QSize outer = OuterSize();
     file.WriteNumber("set", "formwidth", outer.width());
     file.WriteNumber("set", "formheight", outer.height());

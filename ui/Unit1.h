@@ -107,12 +107,14 @@ private:
     void FailTick();
     void RunFromConfiguredTime();
     void ApplyOuterSizeIfFrameKnown();
+    bool ReportUnusableSettings(const tavrin::SettingsFile& file);
 
     std::filesystem::path programDir_;
     tavrin::CuePlayer& player_;
 
     bool shownOnce_ = false; // the countdown is loaded on the first showing only
     tavrin::ColorValue backColorValue_ = 0; // clBlack, RzLED's designed background
+    bool unusableReported_ = false; // an unusable set.ini is reported once per run
     // The frame's size is known only some time after mapping: until then the outer size
     // asked for is kept here and applied as soon as the window manager reports its frame.
     QSize wantedOuter_;

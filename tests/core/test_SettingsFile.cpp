@@ -42,7 +42,8 @@ protected:
     template <typename Write>
     void ExpectRefused(const fs::path& target, Write write) const
     {
-        const bool existed = fs::is_regular_file(target);
+        std::error_code ec; // a link loop has no status
+        const bool existed = fs::is_regular_file(target, ec);
         const std::string before = existed ? TempDir::ReadBytes(target) : "";
         try {
             write();
@@ -558,6 +559,70 @@ TEST_F(SettingsFileTest, AWriteKeepsPermissionsAndSymlinks)
     Settings().WriteText("set", "time", "60");
     EXPECT_TRUE(fs::is_symlink(file));
     EXPECT_EQ(TempDir::ReadBytes(dir / "real" / "target.ini"), "[set]\r\ntime=60\r\n");
+}
+
+// A set.ini that links to a file not made yet (a dotfile manager's link before the first write)
+// is written through: the file at the end of the links is created with a new set.ini's
+// permissions and every link stays. A loop, or a link into a folder that is not there, is
+// refused and changes nothing: no folder is created.
+TEST_F(SettingsFileTest, ADanglingLinkIsWrittenThroughAndKept)
+{
+    struct Link {
+        const char* at;
+        const char* to;
+    };
+    struct Case {
+        const char* name;
+        std::vector<const char*> folders; // made first
+        std::vector<Link> links;          // then these, set.ini's own first
+        const char* created;              // the file the write creates; null when refused
+    } const cases[] = {
+        {"a relative link beside it", {}, {{"set.ini", "real.ini"}}, "real.ini"},
+        {"an absolute link into another folder", {"dotfiles"}, {{"set.ini", "@/dotfiles/tavrin.ini"}}, "dotfiles/tavrin.ini"},
+        {"a chain of relative links, each from its own folder",
+         {"store", "store/deep"},
+         {{"set.ini", "store/a"}, {"store/a", "deep/b"}, {"store/deep/b", "../final.ini"}},
+         "store/final.ini"},
+        // The kernel takes ".." from where the linked folder really is, not from the link.
+        {"a link whose .. follows a linked folder", {"real", "real/inner"}, {{"set.ini", "linked/../t.ini"}, {"linked", "real/inner"}}, "real/t.ini"},
+        {"a loop", {}, {{"set.ini", "a"}, {"a", "b"}, {"b", "set.ini"}}, nullptr},
+        {"a link into a folder that is not there", {}, {{"set.ini", "missing/set.ini"}}, nullptr},
+        {"a chain ending in a loop", {"store"}, {{"set.ini", "store/a"}, {"store/a", "a"}}, nullptr},
+    };
+    const mode_t oldMask = ::umask(027);
+    SettingsFile(dir / "plain.ini").WriteText("set", "time", "60"); // what a new set.ini gets
+    const mode_t newFileMode = Mode(dir / "plain.ini");
+    for (const auto& c : cases) {
+        TempDir row;
+        for (const char* folder : c.folders) fs::create_directory(row / folder);
+        for (const auto& link : c.links) {
+            const std::string to = link.to[0] == '@' ? (row.path() / (link.to + 2)).string() : link.to;
+            fs::create_symlink(to, row / link.at);
+        }
+        const fs::path ini = row / "set.ini";
+        if (c.created) {
+            EXPECT_EQ(SettingsFile(ini).ReadText("set", "time", "none"), "none") << c.name;
+            SettingsFile(ini).WriteText("set", "time", "60");
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(row / c.created))) << c.name;
+            EXPECT_EQ(TempDir::ReadBytes(row / c.created), "[set]\r\ntime=60\r\n") << c.name;
+            EXPECT_EQ(Mode(row / c.created), newFileMode) << c.name;
+            EXPECT_EQ(SettingsFile(ini).ReadText("set", "time", ""), "60") << c.name;
+        } else {
+            ExpectRefused(ini, [&] { SettingsFile(ini).WriteText("set", "time", "60"); });
+        }
+        // Every link still there as made, and nothing else in the folders but the created file.
+        for (const auto& link : c.links) {
+            EXPECT_TRUE(fs::is_symlink(row / link.at)) << c.name << ": " << link.at;
+        }
+        std::size_t entries = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(row.path())) {
+            entries += entry.symlink_status().type() != fs::file_type::directory;
+        }
+        EXPECT_EQ(entries, c.links.size() + (c.created ? 1 : 0)) << c.name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(row / "missing"))) << c.name;
+    }
+    ::umask(oldMask);
+    EXPECT_EQ(newFileMode, 0640u);
 }
 
 // ---- Bad input -----------------------------------------------------------------------------

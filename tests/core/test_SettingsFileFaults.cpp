@@ -5,14 +5,17 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/AtomicFile.h"
 #include "core/SettingsFile.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
@@ -227,4 +230,103 @@ TEST_F(SettingsFileFaultTest, ValuesWhoseGb18030BytesLookLikeUtf8ReadBackAsWritt
     }
     s.WriteText("set", "labelfontname", "宋体");
     EXPECT_EQ(Bytes(), "[set]\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\n"); // still GB18030 where that is unambiguous
+}
+
+namespace {
+
+struct FileState {
+    off_t size;
+    ino_t inode;
+    timespec modified;
+    bool operator==(const FileState& o) const
+    {
+        return size == o.size && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+FileState StateOf(const fs::path& file)
+{
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return {st.st_size, st.st_ino, st.st_mtim};
+}
+
+// A sparse file of `size` bytes that begins with `start`: it takes no room on disk.
+void MakeSparse(const fs::path& file, const std::string& start, off_t size)
+{
+    TempDir::WriteBytes(file, start);
+    ASSERT_EQ(::truncate(file.c_str(), size), 0);
+}
+
+} // namespace
+
+// A set.ini of many gigabytes is not read into memory: its reads give their defaults, Unusable
+// says so naming the file, and its writes are refused with that text and leave it as it was.
+// Up to the limit a file is read as usual.
+TEST_F(SettingsFileFaultTest, AFileFarTooLargeForSettingsIsNeitherReadNorWritten)
+{
+    const std::string start = "[set]\r\ntime=5\r\n";
+    const off_t limit = static_cast<off_t>(tavrin::atomic_file::kLargestReadable);
+    struct Case {
+        off_t size;
+        const char* shown; // in the text that says why
+    } const cases[] = {{off_t{64} << 30, "64.0 GiB"}, {limit + (1 << 20), "129.0 MiB"}};
+    for (const auto& c : cases) {
+        MakeSparse(file, start, c.size);
+        const FileState before = StateOf(file);
+        SettingsFile s(file);
+        const auto why = s.Unusable();
+        ASSERT_TRUE(why.has_value()) << c.size;
+        EXPECT_EQ(*why, file.string() + " is " + c.shown + ", more than the 128 MiB a settings file may have: " +
+                            "Tavrin runs on its default settings and leaves the file as it is.");
+        EXPECT_EQ(s.ReadText("set", "time", "60"), "60") << c.size;
+        EXPECT_EQ(s.ReadNumber("set", "time", 60), 60) << c.size;
+        try {
+            s.WriteText("set", "time", "6");
+            ADD_FAILURE() << c.size << ": the write was not refused";
+        } catch (const tavrin::SettingsUnusable& e) {
+            EXPECT_EQ(e.what(), *why);
+        }
+        EXPECT_TRUE(StateOf(file) == before) << c.size;
+        EXPECT_TRUE(Leftovers().empty()) << c.size;
+    }
+
+    MakeSparse(file, start, limit + 1);
+    EXPECT_TRUE(SettingsFile(file).Unusable().has_value());
+    MakeSparse(file, start, limit);
+    EXPECT_FALSE(SettingsFile(file).Unusable().has_value());
+    EXPECT_EQ(SettingsFile(file).ReadText("set", "time", "60"), "5");
+}
+
+// A file within the limit that finds no memory to be read into reads as its defaults and
+// refuses writes with the usual message: no allocation failure comes out.
+TEST_F(SettingsFileFaultTest, AFileThatFindsNoMemoryReadsAsDefaultsAndRefusesWrites)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#else
+    MakeSparse(file, "[set]\r\ntime=5\r\n", off_t{100} << 20);
+    const FileState before = StateOf(file);
+    const int status = unprivileged::Run([&] {
+        // The address space in use now, and 32 MiB more: far less than the file needs.
+        std::ifstream statm("/proc/self/statm");
+        std::size_t pages = 0;
+        statm >> pages;
+        const rlim_t room = pages * ::sysconf(_SC_PAGESIZE) + (rlim_t{32} << 20);
+        rlimit limit{room, room};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) return 5;
+        SettingsFile s(file);
+        if (s.Unusable()) return 1;
+        if (s.ReadText("set", "time", "60") != "60") return 2;
+        try {
+            s.WriteText("set", "time", "6");
+        } catch (const WriteError& e) {
+            return std::string(e.what()) == "Unable to write to " + file.string() ? 0 : 3;
+        }
+        return 4;
+    });
+    EXPECT_EQ(status, 0) << "1: called unusable, 2: read, 3: another message, 4: written, 5: no limit";
+    EXPECT_TRUE(StateOf(file) == before);
+#endif
 }

@@ -1,0 +1,112 @@
+// A set.ini that can be neither read nor written (far too large, or no program folder to hold it)
+// under the real main window: one message per run, the defaults, and the file left as it was.
+#include <QLineEdit>
+#include <QPushButton>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dialog_test_fixture.h"
+#include "ui/Unit2.h"
+
+namespace {
+
+struct FileState {
+    off_t size;
+    ino_t inode;
+    timespec modified;
+};
+
+FileState StateOf(const std::filesystem::path& file)
+{
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return {st.st_size, st.st_ino, st.st_mtim};
+}
+
+bool Same(const FileState& a, const FileState& b)
+{
+    return a.size == b.size && a.inode == b.inode && a.modified.tv_sec == b.modified.tv_sec &&
+           a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
+const QString TooLarge = QStringLiteral(
+    "%1 is 64.0 GiB, more than the 128 MiB a settings file may have: Tavrin runs on its default settings and "
+    "leaves the file as it is.");
+
+} // namespace
+
+class UnusableSettingsTest : public DialogTest {
+protected:
+    // A sparse 64 GiB set.ini whose first lines would set a 5-second countdown.
+    void WriteHugeIni()
+    {
+        WriteIni({"time=5", "formwidth=600"});
+        ASSERT_EQ(::truncate(IniPath().c_str(), off_t{64} << 30), 0);
+    }
+};
+
+// Start-up says once that the file is too large and runs on the defaults; the close neither
+// says it again nor touches the file.
+TEST_F(UnusableSettingsTest, AHugeFileIsReportedOnceAtStartAndLeftAsItIsAtClose)
+{
+    WriteHugeIni();
+    const FileState before = StateOf(IniPath());
+    TFrmMain& w = Open();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
+    EXPECT_EQ(messages[0].text, TooLarge.arg(QString::fromStdString(IniPath().string())));
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(w.DisplayText(), QStringLiteral("60"));
+    EXPECT_EQ(w.OuterSize(), QSize(473, 149));
+
+    w.N11Click();
+    w.tmrTimer();
+    w.N13Click(); // reloads the countdown: the defaults again, silently
+    EXPECT_EQ(w.DisplayText(), QStringLiteral("60"));
+    w.close();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(Same(StateOf(IniPath()), before));
+}
+
+// The time dialog's OK cannot save into the file: it says why and stays open with what was
+// typed, and Cancel leaves; the file is untouched.
+TEST_F(UnusableSettingsTest, TheTimeDialogsOkOnAHugeFileSaysWhyAndKeepsTheDialogOpen)
+{
+    WriteHugeIni();
+    const FileState before = StateOf(IniPath());
+    Open();
+    messages.clear();
+    WhenModal<TFrmset>([this](TFrmset& d) {
+        Retype(d.Edit1, QStringLiteral("90"));
+        d.Button1->click();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, TooLarge.arg(QString::fromStdString(IniPath().string())));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.Edit1->text(), QStringLiteral("90"));
+        d.Button2->click();
+    });
+    form->N3->trigger();
+    EXPECT_EQ(form->DisplayText(), QStringLiteral("60"));
+    form->close();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(Same(StateOf(IniPath()), before));
+}
+
+// With no program folder known, start-up says so once and the close writes nothing anywhere,
+// the working folder included.
+TEST_F(UnusableSettingsTest, AnUnknownProgramFolderIsReportedOnceAndNothingIsWritten)
+{
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    form = std::make_unique<TFrmMain>(std::filesystem::path(), cues);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Tavrin cannot find the folder of its own executable")))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(form->DisplayText(), QStringLiteral("60"));
+    form->close();
+    std::filesystem::current_path(old);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
