@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QSize>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 #include <filesystem>
 #include <string_view>
@@ -23,6 +22,8 @@
 #include "platform/Label.h"
 #include "platform/LedDisplay.h"
 #include "platform/TickTimer.h"
+
+class WindowOuterSize;
 
 class TFrmMain : public QWidget {
     Q_OBJECT
@@ -61,7 +62,7 @@ public:
     // Label_tm's font colour.
     QColor LabelFontColour() const;
     void SetLabelFontColour(const QColor& color);
-    // The outer (frame-inclusive) size the window has, or is about to take once its frame is known.
+    // The framed window's outer size (platform/WindowOuterSize), also while borderless.
     // A size set is held between a small minimum and the screen's size.
     QSize OuterSize() const;
     void SetOuterSize(QSize size);
@@ -94,24 +95,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void BuildControls();
     void BuildMenu();
     void FailTick();
-    void ApplyOuterSizeIfFrameKnown();
 
     std::filesystem::path programDir_;
     tavrin::CuePlayer& player_;
 
     bool shownOnce_ = false; // the countdown is loaded on the first showing only
-    // The frame's size is known only some time after mapping: until then the outer size
-    // asked for is kept here and applied as soon as the window manager reports its frame.
-    QSize wantedOuter_;
-    bool outerPending_ = false;
-    QTimer frameWatch_;
-    int frameChecksLeft_ = 0;
+    WindowOuterSize* outerSize_ = nullptr;
 };
 
 // The current main form.
