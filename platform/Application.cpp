@@ -3,9 +3,13 @@
 
 #include <QtGlobal>
 
+#include "ProgramIcon.h"
+
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // Every window without an icon of its own shows this one: the main window, the dialogs, the boxes.
+    setWindowIcon(ProgramIcon());
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

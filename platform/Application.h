@@ -9,6 +9,7 @@
 class TApplication : public QApplication {
     Q_OBJECT
 public:
+    // Every window of the program shows its own icon (platform/ProgramIcon).
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };

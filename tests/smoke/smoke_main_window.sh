@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The real program under Xvfb: the window maps with its title and outer size, F1 starts the
+# The real program under Xvfb: the window maps with its title, icon and outer size, F1 starts the
 # countdown, the menu's exit writes set.ini; the size survives reopening with and without openbox.
 # Runs in a copy of the program folder so the build's own set.ini is never touched.
 set -euo pipefail
@@ -19,6 +19,9 @@ start_program
 expect_outer_size 473x149
 xprop -id "$wid" _NET_WM_NAME | grep -qF '"Tavrin- V1.1"' || fail "title: $(xprop -id "$wid" _NET_WM_NAME)"
 xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not always on top: $(xprop -id "$wid" _NET_WM_STATE)"
+# The program's own icon at its sizes (openbox puts a 48-pixel one of its own on a window without).
+icons=$(xprop -id "$wid" _NET_WM_ICON | grep -o "Icon ([0-9]* x [0-9]*)" | tr '\n' ' ')
+[ "$icons" = "Icon (16 x 16) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) " ] || fail "icons: ${icons:-none}"
 
 loaded=$(window_shot)
 sleep 1.3
