@@ -8,6 +8,7 @@
 #include "DialogLook.h"
 #include "DigitField.h"
 #include "core/FontStyleName.h"
+#include "platform/FixedDialogFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/QtColors.h"
 
@@ -57,6 +58,7 @@ void CopyChosen(const QListWidget* list, QLineEdit* edit)
 
 Tmyfontdialog::Tmyfontdialog(QWidget* parent) : QDialog(parent)
 {
+    SetFixedDialogFrame(this);
     setWindowTitle(QStringLiteral("字体设置"));
     setFont(DialogFont(16));
     resize(560, 359);
