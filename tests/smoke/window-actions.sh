@@ -54,10 +54,13 @@ expect_ini_size() {
 shoot() { import -window root "$work/shot.png" 2>/dev/null; }
 pixel() { convert "$work/shot.png" -format "%[hex:u.p{$1,$2}]" info:; }
 # A lime (digit) pixel of the client area in the last screenshot: DIGIT_X, DIGIT_Y on the screen.
+# The leftmost one, in the first character: a counting display changes its last digits every
+# second, and a pixel of theirs can be gone (and, transparent, click-through) when pressed.
 digit_pixel() {
   local x y w h at
   x=$(client_x) y=$(client_y) w=$(client_w) h=$(client_h)
-  at=$(convert "$work/shot.png" -crop "${w}x${h}+$x+$y" +repage txt:- | awk -F: '/#00FF00/ && !n++ {print $1}')
+  at=$(convert "$work/shot.png" -crop "${w}x${h}+$x+$y" +repage txt:- |
+    awk -F'[,:]' '/#00FF00/ && (!n++ || $1 < left) {left = $1; at = $1 "," $2} END {print at}')
   [ -n "$at" ] || fail "$1: no digit on the screen"
   DIGIT_X=$((x + ${at%,*})) DIGIT_Y=$((y + ${at#*,}))
 }
@@ -94,7 +97,11 @@ drag_by_digit() {
   digit_pixel "$3"
   x=$DIGIT_X y=$DIGIT_Y
   x0=$(client_x) y0=$(client_y)
-  xdotool mousemove "$x" "$y" mousedown 1
+  # A hand rests on the digit before pressing: a press in the instant the pointer arrived was
+  # lost now and then under openbox (the bare-digits drag failed about one run in four).
+  xdotool mousemove "$x" "$y"
+  sleep 0.2
+  xdotool mousedown 1
   sleep 0.2
   for i in $(seq $steps); do
     xdotool mousemove $((x + dx * i / steps)) $((y + dy * i / steps))
