@@ -11,7 +11,8 @@ namespace tavrin {
 
 namespace {
 
-// 32-bit arithmetic that wraps as the original's does, without signed overflow.
+// Counts are 32-bit and a decrement below the lowest value wraps to the highest; it is done
+// unsigned so that the wrap is defined behaviour rather than signed overflow.
 std::int32_t MinusOne(std::int32_t v)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) - 1u);

@@ -3,7 +3,7 @@
 // System colours FF0000nn come from the application palette at the time of the call.
 // clNone is fully transparent (nothing is painted) and clDefault is the palette's window
 // colour (what a control shows when it was given no colour). A system colour number with no
-// counterpart (25, or above 30) is black, as the original platform answers for unknown numbers.
+// counterpart (25, or above 30) is black, so a hand-edited set.ini never leaves a colour unset.
 #include "QtColors.h"
 
 #include <QGuiApplication>
@@ -73,7 +73,7 @@ QColor ToQColor(tavrin::ColorValue value)
         return QGuiApplication::palette().color(QPalette::Active, QPalette::Window);
     if ((value & 0xFF000000u) == tavrin::SystemColorBase)
         return SystemColor(value & 0xFFu);
-    // Other high bytes are palette hints on the original platform; the low three bytes are the colour.
+    // Any other high byte is ignored: set.ini may carry such values, and the low three bytes are the colour.
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
