@@ -2,8 +2,8 @@
 BUILD ?= build
 SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz
-JOBS ?= 2
 BENCH_BUILD ?= build-bench
+JOBS ?= 2
 FUZZ_SECONDS ?= 600
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
@@ -56,8 +56,9 @@ bench: deps
 attack: build
 	@bash tests/attack/run-attacks.sh $(BUILD)/tavrin $(BUILD)/tests/attack/libmessage_recorder.so all "$(ATTACK)"
 
+# Every build folder the targets above make.
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
 
 # The program's folder in PREFIX/lib/tavrin (set.ini is written there), a bin/tavrin link, a
 # menu entry and an icon. Uninstalling keeps set.ini.

@@ -6,9 +6,11 @@
 #include "core/ProgramDir.h"
 #include "platform/Application.h"
 #include "platform/FontSubstitutes.h"
-#include "platform/BenchHooks.h"
 #include "platform/SoundCuePlayer.h"
 #include "ui/Unit1.h"
+#ifdef TAVRIN_BENCH_HOOKS
+#include "bench/BenchHooks.h"
+#endif
 
 namespace {
 
@@ -48,7 +50,9 @@ int main(int argc, char** argv)
     const std::filesystem::path programDir = tavrin::ProgramDir();
     SoundCuePlayer player(programDir);
     TFrmMain form(programDir, player);
+#ifdef TAVRIN_BENCH_HOOKS
     InstallBenchHooks(&form);
+#endif
     form.show();
     return app.exec();
 }

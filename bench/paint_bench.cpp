@@ -3,9 +3,12 @@
 // Prints "paint <what> <w>x<h> <median us>".
 #include <QApplication>
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -44,6 +47,23 @@ void WriteSettings(const QString& dir, bool led)
         << "[set]\ntime=5999\noneover=10\nshowled=" << (led ? 1 : 0) << "\n";
 }
 
+// Runs the event loop for `ms`.
+void Wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop until the window is on the screen, for five seconds at most.
+bool WaitForExposed(QWidget& widget)
+{
+    const QDeadlineTimer deadline(5000);
+    while (!(widget.windowHandle() && widget.windowHandle()->isExposed()) && !deadline.hasExpired())
+        Wait(10);
+    return widget.windowHandle() && widget.windowHandle()->isExposed();
+}
+
 // Everything a tick sets off: the repaint, the flush and, while see-through, the shape's update.
 void RunPostedWork()
 {
@@ -62,12 +82,12 @@ int main(int argc, char** argv)
     TFrmMain form(dir.path().toStdString(), player);
     form.setWindowFlag(Qt::FramelessWindowHint, true);
     form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
+    if (!WaitForExposed(form))
         return 1;
 
     for (const QSize size : {QSize(473, 149), QSize(1920, 1080)}) {
         form.resize(size);
-        QTest::qWait(200);
+        Wait(200);
         const QSize got = form.size();
         const auto report = [&](const char* what, double us) {
             std::printf("paint %s %dx%d %.0f\n", what, got.width(), got.height(), us);
@@ -83,7 +103,7 @@ int main(int argc, char** argv)
         for (const bool led : {false, true}) {
             WriteSettings(dir.path(), led);
             form.LoadCountdown();
-            QTest::qWait(50);
+            Wait(50);
             QWidget* display = led ? static_cast<QWidget*>(form.RzLED) : form.Label_tm;
             report(led ? "led" : "text", MedianUs([&](int) { display->repaint(); }));
             report(led ? "tick-led" : "tick-text", MedianUs(tick, noPrepare));
@@ -91,10 +111,10 @@ int main(int argc, char** argv)
             ColorKeyTransparency& transparency = ColorKeyTransparency::Of(&form);
             transparency.SetKey(form.Color());
             transparency.SetEnabled(true);
-            QTest::qWait(50);
+            Wait(50);
             report(led ? "tick-see-through-led" : "tick-see-through-text", MedianUs(tick, noPrepare));
             transparency.SetEnabled(false);
-            QTest::qWait(50);
+            Wait(50);
         }
     }
     std::fflush(stdout);

@@ -117,7 +117,8 @@ def start_rig():
 def program_folder(name, settings):
     folder = os.path.join(work, name)
     os.makedirs(folder)
-    shutil.copy2(os.path.join(build, "tavrin"), folder)
+    # The program with the benchmarks' hooks, under the program's own name.
+    shutil.copy2(os.path.join(build, "tavrin-bench"), os.path.join(folder, "tavrin"))
     shutil.copy2(os.path.join(build, "tavrin-sound.so"), folder)
     shutil.copytree(os.path.join(build, "wave"), os.path.join(folder, "wave"))
     with open(os.path.join(folder, "set.ini"), "w") as f:
@@ -375,7 +376,7 @@ METHOD = """
 How each figure is taken (bench/run.py):
 - Start-up: from just before the process is spawned to the end of the event-loop pass that painted
   the first widget (the frame has been flushed to the X server), both read on CLOCK_MONOTONIC. The
-  program prints that stamp only when TAVRIN_BENCH_FIRST_FRAME is set (platform/BenchHooks); the
+  program prints that stamp only when TAVRIN_BENCH_FIRST_FRAME is set (bench/BenchHooks, built into tavrin-bench only); the
   reference prints it the same way. Runs alternate between the two programs.
 - Memory: RSS and PSS from /proc/PID/smaps_rollup 5 s after spawning, both programs running side by
   side so that they share the libraries alike; median of 3.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# `make run` on a fresh clone compiles the program and its cue sounds, none of the tests:
+# `make run` on a fresh clone compiles the program and its cue sounds, none of the tests and not
+# the program with the benchmarks' hooks:
 # the build step it would run is asked, as a dry run of every step, what it compiles.
 #   make_run_builds_the_program_only.sh <source folder> <configured build folder>
 set -euo pipefail
@@ -25,4 +26,9 @@ if tests=$(echo "$compiled" | grep '^tests/'); then
   echo "$tests" | head -5
   exit 1
 fi
-echo "make run compiles $(echo "$compiled" | wc -l) units, no test"
+if echo "$compiled" | grep -q '^bench/'; then
+  echo "make run compiles the benchmarks' programs:"
+  echo "$compiled" | grep '^bench/' | head -5
+  exit 1
+fi
+echo "make run compiles $(echo "$compiled" | wc -l) units, no test and no benchmark"

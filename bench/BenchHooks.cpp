@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <time.h>
 
-#include "Label.h"
-#include "TickTimer.h"
+#include "platform/Label.h"
+#include "platform/TickTimer.h"
 
 namespace {
 

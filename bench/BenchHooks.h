@@ -1,4 +1,4 @@
-// Hooks that let the benchmarks observe and drive the real program; inert unless TAVRIN_BENCH_* is set.
+// Hooks that let the benchmarks observe and drive the program: compiled into tavrin-bench only.
 #pragma once
 
 class QWidget;
