@@ -372,6 +372,14 @@ def measure_paint(env):
     return rows
 
 
+def measure_settings():
+    out = subprocess.run([os.path.join(build, "bench", "bench_settings")], capture_output=True,
+                         text=True, timeout=300, check=True).stdout
+    _, what, us = out.split()
+    log(f"settings: {what} {us} us")
+    return float(us)
+
+
 METHOD = """
 How each figure is taken (bench/run.py):
 - Start-up: from just before the process is spawned to the end of the event-loop pass that painted
@@ -399,6 +407,8 @@ How each figure is taken (bench/run.py):
 - Paint: bench/paint_bench.cpp on the same display, the real main window frameless at each size,
   median of 40: a full synchronous repaint of each display, and a tick (the next second set, then
   the posted work run: the repaint, its flush and, see-through, the shape's update).
+- Settings read: bench/settings_bench.cpp, the seven keys start-up reads from a set.ini as the
+  program writes it, each a fresh read of the file; median of 41 rounds of 200 reads.
 
 Other work ran on this machine during the run (builds and tests of other sessions), so every figure
 is noisy; the ratios are measured in the same minutes and are the figures to trust.
@@ -445,6 +455,7 @@ def main():
     cpu_composited = measure_cpu(env, {"reference": (reference, {}, ()), **see_through})
     stop(compositor)
     paint = measure_paint(env)
+    settings_us = measure_settings()
     cues = measure_cues(env)
     first_cues = measure_first_cue(env)
     idle = measure_accuracy(env, loaded=False)
@@ -488,6 +499,7 @@ def main():
                 "tick-see-through-text": "Tick, see-through text display",
                 "tick-see-through-led": "Tick, see-through LED display"}[what]
         rows.append((f"{name}, {size}", f"{us / 1000:.2f} ms", "", "", ""))
+    rows.append(("Start-up's seven-key read of set.ini", f"{settings_us:.1f} µs", "", "", ""))
 
     widths = [max(len(r[i]) for r in rows) for i in range(5)]
     lines = ["| " + " | ".join(c.ljust(widths[i]) for i, c in enumerate(r)) + " |" for r in rows]

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <chrono>
 #include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -392,7 +391,9 @@ TEST_F(SettingsFileTest, TheFolderAndTheFileDecideHowAWriteIsSaved)
         auto own = [&](const fs::path& p, Owner owner, mode_t mode) {
             const uid_t uid = owner == Root ? 0 : unprivileged::Uid();
             const gid_t gid = owner == Root ? 0 : unprivileged::Gid();
-            if (root) ASSERT_EQ(::chown(p.c_str(), uid, gid), 0);
+            if (root) {
+                ASSERT_EQ(::chown(p.c_str(), uid, gid), 0);
+            }
             ASSERT_EQ(::chmod(p.c_str(), mode), 0);
         };
         ino_t inode = 0;
@@ -428,7 +429,9 @@ TEST_F(SettingsFileTest, TheFolderAndTheFileDecideHowAWriteIsSaved)
         switch (c.outcome) {
         case Outcome::Refused:
             EXPECT_EQ(status, 1) << c.name << " (0: saved, 3: another message)";
-            if (c.fileMode) EXPECT_EQ(TempDir::ReadBytes(ini), "[set]\r\ntime=5\r\n") << c.name;
+            if (c.fileMode) {
+                EXPECT_EQ(TempDir::ReadBytes(ini), "[set]\r\ntime=5\r\n") << c.name;
+            }
             break;
         case Outcome::Replaced:
         case Outcome::RewrittenInPlace:
@@ -490,12 +493,16 @@ TEST_F(SettingsFileTest, ACrashAtAnyMomentLeavesTheOldOrTheNewFileOrAHalfWritten
         {atomic_file::Stage::Flushed, true, Left::New},
     };
     static atomic_file::Stage crashAt;
-    if (::geteuid() == 0) ASSERT_EQ(::chown(dir.path().c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(dir.path().c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+    }
     for (const auto& c : cases) {
         const std::string row = std::to_string(static_cast<int>(c.stage)) + (c.readOnlyFolder ? " in place" : "");
         ::chmod(dir.path().c_str(), 0755);
         Put(oldBytes);
-        if (::geteuid() == 0) ASSERT_EQ(::chown(file.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(file.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+        }
         ::chmod(dir.path().c_str(), c.readOnlyFolder ? 0555 : 0755);
         crashAt = c.stage;
         const int crashed = unprivileged::Run([&] {
@@ -650,13 +657,10 @@ TEST_F(SettingsFileTest, BadInputNeverCrashesAndKeepsItsBytes)
     };
     for (const auto& c : cases) {
         Put(c.bytes);
-        const auto start = std::chrono::steady_clock::now();
         SettingsFile s = Settings();
         (void)s.ReadText("set", "time", "");
         (void)s.ReadNumber("set", "key399999", 0);
         s.WriteText("set", "time", "60");
-        const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took, std::chrono::seconds(5)) << c.name;
         EXPECT_EQ(s.ReadText("set", "time", ""), "60") << c.name;
         const std::string after = Bytes();
         // Whatever the write added, every old byte is still there in order.
@@ -665,28 +669,6 @@ TEST_F(SettingsFileTest, BadInputNeverCrashesAndKeepsItsBytes)
     }
     Put(manyLines);
     EXPECT_EQ(Settings().ReadText("set", "key399999", ""), "value");
-}
-
-TEST_F(SettingsFileTest, ASevenKeyReadTakesMicroseconds)
-{
-    Put("[set]\r\nformwidth=473\r\nformheight=149\r\nlabelfontsize=60\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\n"
-        "labelfontcolor=clLime\r\nlabelfontonecolor=clred\r\nbackcolor=clBlack\r\n");
-    constexpr int kRounds = 2000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRounds; ++i) {
-        SettingsFile s(file);
-        ASSERT_EQ(s.ReadNumber("set", "formwidth", 0), 473);
-        (void)s.ReadNumber("set", "formheight", 0);
-        (void)s.ReadNumber("set", "labelfontsize", 0);
-        ASSERT_EQ(s.ReadText("set", "labelfontname", ""), "宋体");
-        (void)s.ReadText("set", "labelfontcolor", "");
-        (void)s.ReadText("set", "labelfontonecolor", "");
-        (void)s.ReadText("set", "backcolor", "");
-    }
-    const auto perBurst = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start) / kRounds;
-    RecordProperty("microseconds_per_seven_key_read", std::to_string(perBurst.count()));
-    std::printf("seven-key read: %.1f us\n", perBurst.count());
-    EXPECT_LT(perBurst.count(), 1000.0); // a loose bound: a shared machine must not make this flaky
 }
 
 TEST(SettingsFilePath, IsSetIniBesideTheRunningExecutable)

@@ -1,5 +1,6 @@
-// Long runs of the tick rule: a whole 99:59 countdown and many full countdowns, ticks called
-// directly; the display, RemainingSeconds and the cues stay in step and memory stays flat.
+// Long runs of the tick rule: many full countdowns, ticks called directly; the display,
+// RemainingSeconds and the cues stay in step and memory stays flat. (The whole 99:59 countdown
+// runs once, through the window: tests/ui/test_soak_window.cpp.)
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -59,21 +60,6 @@ CountdownRun CountDown(CountdownState& state, std::string display)
 
 } // namespace
 
-TEST(Soak, AWhole9959CountdownStaysInStep)
-{
-    TempDir dir;
-    TempDir::WriteBytes(dir / "set.ini", "[set]\r\ntime=5999\r\noneover=10\r\n");
-    CountdownState state{.LabelFontColor = "clLime", .LabelFontOneColor = "clred"};
-    const LoadedCountdown loaded = LoadCountdown(SettingsFile(dir / "set.ini"), state);
-    ASSERT_EQ(loaded.DisplayText, "99:59");
-
-    const CountdownRun run = CountDown(state, loaded.DisplayText);
-    EXPECT_EQ(run.ticks, 5999);
-    EXPECT_EQ(run.warnAt, 10);
-    EXPECT_EQ(run.endAt, 0);
-    EXPECT_EQ(run.reminderColours, 1);
-}
-
 TEST(Soak, ManyFullCountdownsKeepMemoryFlat)
 {
     TempDir dir;
@@ -95,5 +81,7 @@ TEST(Soak, ManyFullCountdownsKeepMemoryFlat)
         EXPECT_EQ(run.warnAt, c.oneover < c.time ? c.oneover : -1) << "round " << round;
         if (round == std::size(configs) - 1) warmedUp = HeapInUse();
     }
-    if (kHeapIsMeasurable) EXPECT_LT(HeapInUse(), warmedUp + 64 * 1024) << "memory grew with the countdowns";
+    if (kHeapIsMeasurable) {
+        EXPECT_LT(HeapInUse(), warmedUp + 64 * 1024) << "memory grew with the countdowns";
+    }
 }

@@ -1,7 +1,6 @@
 // A program folder for the cue player tests: the built sound module beside an empty wave folder.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -65,13 +64,3 @@ private:
     mutable std::mutex mutex_;
     std::vector<Choice> chosen_;
 };
-
-// Runs `call` and says how long it took, in milliseconds.
-template <typename F>
-qint64 TimeOf(F&& call)
-{
-    QElapsedTimer t;
-    t.start();
-    call();
-    return t.elapsed();
-}

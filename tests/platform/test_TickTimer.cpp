@@ -8,6 +8,7 @@
 #include <time.h>
 #include <vector>
 
+#include "core/Countdown.h"
 #include "platform/TickTimer.h"
 
 namespace {
@@ -21,6 +22,7 @@ public:
     std::int64_t now = 123'456 * kMs;
     std::int64_t deadline = kDisarmed;
     using TTimer::OnWake;
+    bool Armed() const { return deadline != kDisarmed; }
     // Time left until the aimed wake-up in ms, -1 when nothing is aimed.
     std::int64_t ShotMs() const { return deadline == kDisarmed ? -1 : (deadline - now) / kMs; }
     void Fire(std::int64_t advanceMs)
@@ -153,6 +155,123 @@ TEST_F(TickTimerTest, ANewIntervalWhileEnabledRestartsTheCount)
     EXPECT_EQ(timer.ShotMs(), -1);
 }
 
+constexpr std::int64_t kSecond = 1000 * kMs;
+
+using namespace tavrin;
+
+// A 60-second countdown with the reminder at 10 on the timer's ticks; it stops the timer at the
+// end as the window does, and notes the clock (from the enable) at each tick.
+struct Countdown60 {
+    FakeClockTimer& timer;
+    std::int64_t startNs = timer.now;
+    CountdownState state{.RemainingSeconds = 60, .ReminderSeconds = 10, .MinutesMode = false,
+                         .LabelFontColor = "clLime", .LabelFontOneColor = "clred"};
+    std::string display = "60";
+    std::vector<std::string> shown;
+    std::vector<std::int64_t> wakes;
+    std::vector<Cue> cues;
+    bool reminded = false;
+
+    explicit Countdown60(FakeClockTimer& t) : timer(t)
+    {
+        QObject::connect(&timer, &TTimer::Timer, [this] {
+            TickOutcome o = Tick(state, display);
+            display = o.DisplayText;
+            shown.push_back(display);
+            wakes.push_back(timer.now - startNs);
+            cues.insert(cues.end(), o.Cues.begin(), o.Cues.end());
+            reminded = reminded || o.ReminderColour;
+            if (o.StopTimer)
+                timer.SetEnabled(false);
+        });
+    }
+
+    struct Suspend {
+        std::int64_t fromNs;
+        std::int64_t toNs;
+    };
+
+    // Enables the timer and wakes it `lateNs` after each deadline it aims at, up to `untilNs`
+    // after the enable; while the machine is suspended no wake happens until it resumes.
+    void Run(std::int64_t untilNs, std::int64_t lateNs, const std::vector<Suspend>& suspends = {})
+    {
+        timer.SetEnabled(true);
+        while (timer.Armed() && timer.deadline - startNs <= untilNs) {
+            std::int64_t wake = timer.deadline - startNs + lateNs;
+            for (const auto& s : suspends) {
+                if (wake >= s.fromNs && wake < s.toNs)
+                    wake = s.toNs;
+            }
+            timer.now = startNs + wake;
+            timer.OnWake();
+        }
+    }
+};
+
+TEST(TickTimerCountdown, LateWakesDoNotDrift)
+{
+    FakeClockTimer timer;
+    Countdown60 c(timer);
+    c.Run(100 * kSecond, 3 * kMs);
+    ASSERT_EQ(c.wakes.size(), 60u);
+    for (std::size_t k = 0; k < c.wakes.size(); ++k) {
+        EXPECT_EQ(c.wakes[k], static_cast<std::int64_t>(k + 1) * kSecond + 3 * kMs) << "tick " << k + 1;
+    }
+    EXPECT_EQ(c.display, "0");
+}
+
+TEST(TickTimerCountdown, ASuspendMidCountdownCatchesUpAtOnce)
+{
+    FakeClockTimer timer;
+    Countdown60 c(timer);
+    c.Run(100 * kSecond, 0, {{20 * kSecond + 500 * kMs, 45 * kSecond + 300 * kMs}});
+    ASSERT_EQ(c.wakes.size(), 60u);
+    // Ticks 21 to 45 all ran at the moment of resume, in order.
+    for (int k = 21; k <= 45; ++k)
+        EXPECT_EQ(c.wakes[k - 1], 45 * kSecond + 300 * kMs) << k;
+    EXPECT_EQ(c.shown[44], "15");
+    // After the catch-up the ticks fall on the second boundaries again.
+    EXPECT_EQ(c.wakes[45], 46 * kSecond);
+    EXPECT_EQ(c.wakes[59], 60 * kSecond);
+    EXPECT_EQ(c.cues, (std::vector<Cue>{Cue::Warn, Cue::End}));
+    EXPECT_EQ(c.state.RemainingSeconds, 0);
+}
+
+TEST(TickTimerCountdown, ASuspendAcrossTheReminderGivesItsCueAndColour)
+{
+    FakeClockTimer timer;
+    Countdown60 c(timer);
+    c.Run(52 * kSecond + 200 * kMs, 0, {{45 * kSecond + 500 * kMs, 52 * kSecond + 200 * kMs}});
+    ASSERT_EQ(c.wakes.size(), 52u);
+    EXPECT_EQ(c.display, "8");
+    EXPECT_EQ(c.state.RemainingSeconds, 8);
+    EXPECT_TRUE(c.reminded);
+    EXPECT_EQ(c.cues, std::vector<Cue>{Cue::Warn});
+}
+
+TEST(TickTimerCountdown, ASuspendAcrossTheEndStopsAtTheEnd)
+{
+    struct Case {
+        std::int32_t reminder;
+        std::vector<Cue> cues; // all cues of the run, in order
+    } const cases[] = {
+        {10, {Cue::Warn, Cue::End}},
+        {0, {Cue::End, Cue::Warn}}, // the last due tick's cue is the one heard
+    };
+    for (const auto& cs : cases) {
+        FakeClockTimer timer;
+        Countdown60 c(timer);
+        c.state.ReminderSeconds = cs.reminder;
+        c.Run(700 * kSecond, 0, {{55 * kSecond + 500 * kMs, 600 * kSecond}});
+        ASSERT_EQ(c.wakes.size(), 60u) << "no tick after the one that stopped the timer";
+        EXPECT_EQ(c.wakes.back(), 600 * kSecond);
+        EXPECT_FALSE(timer.Enabled());
+        EXPECT_EQ(c.display, "0");
+        EXPECT_EQ(c.state.RemainingSeconds, 0);
+        EXPECT_EQ(c.cues, cs.cues);
+    }
+}
+
 std::int64_t BootNs()
 {
     timespec ts{};
@@ -215,6 +334,6 @@ TEST_P(TickTimerRealClock, TicksMissedWhileTheLoopStalledComeTogetherInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(, TickTimerRealClock, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Timerfd" : "QTimerFallback"; });
+                         [](const auto& p) { return p.param ? "Timerfd" : "QTimerFallback"; });
 
 } // namespace

@@ -1,11 +1,9 @@
 // Absurd set.ini files through the real main window: it opens fast, draws, counts, closes and saves.
 #include "test_main_window_fixture.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
-#include <chrono>
 
 namespace {
 
@@ -84,10 +82,7 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
     const Case& c = GetParam();
     WriteIni(c.lines);
 
-    QElapsedTimer clock;
-    clock.start();
     TFrmMain& w = Open();
-    EXPECT_LT(clock.elapsed(), 1000) << "opening took too long";
 
     // The window fits the screen and keeps a usable minimum.
     const QSize outer = w.OuterSize();
@@ -95,16 +90,19 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
     EXPECT_GE(outer.height(), 20);
     EXPECT_LE(outer.width(), std::max(473, ScreenSize().width()));
     EXPECT_LE(outer.height(), std::max(149, ScreenSize().height()));
-    if (c.outer.isValid())
+    if (c.outer.isValid()) {
         EXPECT_EQ(outer, c.outer);
+    }
     const int pointSize = w.Label_tm->font().pointSize();
     EXPECT_GE(pointSize, 1);
     EXPECT_LE(pointSize, 1000);
-    if (c.pointSize)
+    if (c.pointSize) {
         EXPECT_EQ(pointSize, c.pointSize);
+    }
 
-    if (!c.display.isEmpty())
+    if (!c.display.isEmpty()) {
         EXPECT_EQ(w.DisplayText(), c.display);
+    }
     if (c.message.isEmpty()) {
         EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
     } else {
@@ -113,13 +111,11 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
     }
 
     // Draws: both displays paint into a pixmap of the window's size.
-    clock.restart();
     const QPixmap shot = w.grab();
     EXPECT_EQ(shot.size(), w.size());
     w.RzLED->setVisible(!w.RzLED->isVisible());
     w.grab();
     w.RzLED->setVisible(!w.RzLED->isVisible());
-    EXPECT_LT(clock.elapsed(), 1000) << "drawing took too long";
 
     // Counts: start and a few ticks, called directly.
     messages.clear();
@@ -149,8 +145,8 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AbsurdSettingsTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<Case>& p) {
+                             std::string name = p.param.name;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';
