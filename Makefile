@@ -7,13 +7,20 @@ JOBS ?= 2
 FUZZ_SECONDS ?= 600
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
+# `make test` and the builds it makes on the way treat a compiler warning as an error; `make run`
+# asks nothing of the kind, so a newer compiler's new warning never keeps a user from the program.
+# A build folder keeps the setting it was last configured with.
+WERROR ?=
+test: WERROR = ON
+WERROR_FLAG = $(if $(WERROR),-DTAVRIN_WERROR=$(WERROR))
+
 .PHONY: bench deps configure build program run test sanitize fuzz-replay fuzz attack clean
 
 deps:
 	@bash scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -31,14 +38,14 @@ test: build sanitize fuzz-replay
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 sanitize: deps
-	@cmake -S . -B $(SAN_BUILD) -DTAVRIN_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@cmake -S . -B $(SAN_BUILD) -DTAVRIN_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG) \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS) >$(SAN_BUILD)/build.log 2>&1 || { cat $(SAN_BUILD)/build.log; exit 1; }
 	@cd $(SAN_BUILD) && if ctest --output-on-failure -j $(JOBS) >ctest.log 2>&1; \
 		then echo "sanitizer build: $$(grep 'tests passed' ctest.log)"; else cat ctest.log; exit 1; fi
 
 fuzz-replay: deps
-	@FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) bash scripts/fuzz replay
+	@FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) WERROR=$(WERROR) bash scripts/fuzz replay
 
 # Every fuzz target for FUZZ_SECONDS each; a finding is kept in $(FUZZ_BUILD)/findings.
 fuzz: deps

@@ -87,7 +87,9 @@ TEST(SettingsFileKillTest, AWriterKilledAtRandomMomentsLeavesAWholeFileOrAHalfWr
         const fs::path file = folder / "set.ini";
         TempDir::WriteBytes(file, FileWithTime("5"));
         for (const fs::path& p : {folder.path(), file}) {
-            if (root) ASSERT_EQ(::chown(p.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+            if (root) {
+                ASSERT_EQ(::chown(p.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+            }
         }
         ::chmod(folder.path().c_str(), inPlace ? 0555 : 0755);
 
@@ -180,10 +182,14 @@ TEST_F(SettingsFileFaultTest, AWriteThatRunsOutOfSpaceIsRefusedAndKeepsTheOldFil
         {"through a temporary file", false, 4096},
         {"in place", true, before.size() + 4096},
     };
-    if (::geteuid() == 0) ASSERT_EQ(::chown(dir.path().c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(dir.path().c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+    }
     for (const auto& c : cases) {
         TempDir::WriteBytes(file, before);
-        if (::geteuid() == 0) ASSERT_EQ(::chown(file.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(file.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+        }
         ::chmod(dir.path().c_str(), c.readOnlyFolder ? 0555 : 0755);
         const int status = unprivileged::Run([&] {
             ::signal(SIGXFSZ, SIG_IGN);

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ShiftF2PausesOnRelease", 5, false, Qt::Key_F2, Qt::ShiftModifier, {}, false, "55"},
         KeyCase{"AltF3ResetsOnRelease", 5, false, Qt::Key_F3, Qt::AltModifier, {}, false, "60"},
         KeyCase{"OtherKeysDoNothing", 5, false, Qt::Key_Space, Qt::NoModifier, {}, true, "55"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MainWindowTest, HeldF1StartsOnceOnTheFinalRelease)
 {
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         DblClickCase{"ZeroConfiguredCountsAsEnded", {"time=0"}, -1, false, {"start.wav"}, false, "0"},
         DblClickCase{"LedRunningPauses", {"showled=1", "time=20"}, 4, false, {}, false, "16"},
         DblClickCase{"LedEndedRestarts", {"showled=1", "time=2"}, 2, false, {"start.wav"}, true, "2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MainWindowTest, OnlyALeftDoubleClickStartsPausesOrRestarts)
 {
@@ -211,8 +211,9 @@ TEST_F(MainWindowTest, OnlyALeftDoubleClickStartsPausesOrRestarts)
         EXPECT_EQ(Running(), c.acts);
         const Cues played = c.acts && c.ended ? Cues{"start.wav"} : Cues{};
         EXPECT_EQ(cues.played, played);
-        if (!c.acts)
+        if (!c.acts) {
             EXPECT_EQ(Display(), before);
+        }
     }
 }
 
