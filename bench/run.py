@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Tavrin's benchmarks: the real program against a minimal Qt reference, under Xvfb with openbox
-and a PulseAudio null sink that this script starts and stops itself. Prints one table.
+(the shared session, tests/smoke/x11-session.sh) and a PulseAudio null sink that this script
+starts and stops itself. Prints one table.
 
 Usage: bench/run.py BUILD_DIR      (BENCH_QUICK=1 for a short run while developing)
 """
 import datetime
 import os
 import platform
-import random
 import shutil
 import signal
 import statistics
@@ -61,34 +61,25 @@ def cleanup():
 
 # ---- The rig: display, window manager, sound server --------------------------------------
 
-def free_display():
-    numbers = list(range(300, 400))
-    random.shuffle(numbers)
-    for n in numbers:
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return n
-    sys.exit("bench: no free display number in 300-399")
+SESSION = os.path.join(repo, "tests", "smoke", "x11-session.sh")
+
+
+def in_session():
+    """Runs this script again inside the shared X11 session (a 1920x1080 display with openbox)
+    unless it already runs in one."""
+    if os.environ.get("TAVRIN_BENCH_SESSION") != "1":
+        os.environ["TAVRIN_BENCH_SESSION"] = "1"
+        shutil.rmtree(work, ignore_errors=True)
+        os.execvp("bash", ["bash", SESSION, "--screen", "1920x1080x24", sys.executable, *sys.argv])
 
 
 def start_rig():
     env = dict(os.environ)
-    for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"):
+    for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "TAVRIN_BENCH_SESSION"):
         env.pop(k, None)
-    n = free_display()
-    start(["Xvfb", f":{n}", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"],
-          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(200):
-        if os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            break
-        time.sleep(0.05)
-    else:
-        sys.exit("bench: Xvfb did not start")
-    env["DISPLAY"] = f":{n}"
     xdg = os.path.join(work, "xdg")
     os.makedirs(xdg, mode=0o700)
     env["XDG_RUNTIME_DIR"] = xdg
-    start(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.0)
 
     # A sound server of our own with only a null sink: nothing suspends it when idle.
     pulse = os.path.join(work, "pulse")
@@ -108,7 +99,7 @@ def start_rig():
     else:
         sys.exit("bench: pulseaudio did not start")
     subprocess.run(["pactl", "set-default-sink", "null"], env=env, check=True, capture_output=True)
-    log(f"rig up: DISPLAY=:{n}, PulseAudio null sink")
+    log(f"rig up: DISPLAY={env['DISPLAY']}, PulseAudio null sink")
     return env
 
 
@@ -521,6 +512,7 @@ def main():
 
 
 if __name__ == "__main__":
+    in_session()
     try:
         main()
     finally:

@@ -1,6 +1,8 @@
-# What the smoke tests share, sourced by each: a scratch folder cleaned up at exit, a display of
-# their own with an optional window manager, and the program started and waited for.
-# The sourcing script sets `exe` (the built program) first.
+# The X11 session of the smoke tests, `make screenshots` and `make bench`: a scratch folder
+# cleaned up at exit, a display of their own with an optional window manager, and the program
+# started and waited for. Sourced, the script sets `exe` (the built program) first. Run as a
+# command, it runs another command in such a session:
+#   x11-session.sh [--screen WxHxD] COMMAND...   (a display with openbox; DISPLAY set for COMMAND)
 
 SKIP=77
 
@@ -22,7 +24,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; [ -f "$work/tavrin.log" ] && sed 's/^/  program: /' "$work/tavrin.log"; exit 1; }
+# On stderr, so a failure inside $(...) is still seen.
+fail() { echo "FAIL: $*" >&2; [ -f "$work/tavrin.log" ] && sed 's/^/  program: /' "$work/tavrin.log" >&2; exit 1; }
 
 # A copy of the program folder, so the build's own set.ini is never touched.
 copy_program() {
@@ -34,10 +37,11 @@ copy_program() {
   return 0
 }
 
-# A display of our own; Xvfb picks a free number and tells it through a descriptor.
+# start_display [WxHxD]: a display of our own (1280x800x24 unless given); Xvfb picks a free
+# number and tells it through a descriptor.
 start_display() {
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x800x24}" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   pids+=($!)
   exec 3>&-
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
@@ -88,3 +92,20 @@ stop_program() {
   kill "$prog_pid" 2>/dev/null || true
   wait "$prog_pid" 2>/dev/null || true
 }
+
+# Run as a command rather than sourced.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -euo pipefail
+  screen=""
+  if [ "${1:-}" = --screen ]; then
+    screen=$2
+    shift 2
+  fi
+  [ $# -gt 0 ] || { echo "usage: x11-session.sh [--screen WxHxD] COMMAND..." >&2; exit 2; }
+  require_tools openbox xprop
+  start_display $screen
+  start_wm
+  status=0
+  "$@" || status=$?
+  exit $status
+fi
