@@ -295,6 +295,7 @@ void TFrmMain::FormClose()
     tavrin::SettingsFile file(SettingsPath());
     if (ReportUnusableSettings(file))
         return; // left as it is, as the report said
+    file.BatchWrites(); // seven writes of their own, the file read once
     const QSize outer = OuterSize();
     file.WriteNumber("set", "formwidth", outer.width());
     file.WriteNumber("set", "formheight", outer.height());

@@ -130,6 +130,7 @@ void TFrmset::Button1Click()
     Guarded([this] {
         {
             tavrin::SettingsFile file(FrmMain->SettingsPath());
+            file.BatchWrites();
             file.WriteFlag(kSection, "showled", CheckBox1->isChecked());
             file.WriteText(kSection, "time", Edit1->text().toStdString());
             file.WriteText(kSection, "oneover", Edit2->text().toStdString());
