@@ -4,12 +4,16 @@
 #include <QLibraryInfo>
 #include <QtGlobal>
 
+#include "ProgramIcon.h"
+
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     // qtbase alone (136 KB, mapped, not read): the qt_zh_CN catalogue would pull in every module's.
     if (qtWords_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtWords_);
+    // Every window without an icon of its own shows this one: the main window, the dialogs, the boxes.
+    setWindowIcon(ProgramIcon());
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

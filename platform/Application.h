@@ -14,6 +14,7 @@ public:
     // Loads Qt's Simplified Chinese catalogue whatever the locale, as every text of the program
     // is Chinese: standard buttons say 确定 and 取消, the colour picker and a text field's menu are
     // Chinese. The program's own texts do not go through it. Without the catalogue Qt stays English.
+    // Every window of the program shows its own icon (platform/ProgramIcon).
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 

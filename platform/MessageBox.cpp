@@ -1,16 +1,93 @@
 // Message boxes and the default error report.
 #include "MessageBox.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QGridLayout>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSpacerItem>
+#include <QTimer>
+#include <algorithm>
 
+#include "FixedDialogFrame.h"
 #include "core/ErrorText.h"
 
 namespace {
+
 MessageSink& Sink()
 {
     static MessageSink sink;
     return sink;
 }
+
+bool IsOwnerKind(const QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    return window->isVisible() && (type == Qt::Window || type == Qt::Dialog);
+}
+
+// The window a box belongs to: the open dialog, else the active window, else the program's
+// visible window (a tick can fail while another program has the focus). None before any shows.
+QWidget* BoxOwner()
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && IsOwnerKind(modal))
+        return modal;
+    if (QWidget* active = QApplication::activeWindow(); active && IsOwnerKind(active))
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (IsOwnerKind(window) && window->windowType() == Qt::Window)
+            return window;
+    return nullptr;
+}
+
+// `size` centred on `owner`, moved inside `area` as far as it fits there.
+QRect CentredWithin(const QRect& owner, QSize size, const QRect& area)
+{
+    QRect placed(QPoint(), size);
+    placed.moveCenter(owner.center());
+    placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() + 1 - placed.width())));
+    placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() + 1 - placed.height())));
+    return placed;
+}
+
+// A box with an owner: wide enough for its caption beside the icon and buttons a window
+// manager puts in a title bar, and centred on its owner, client area on client area. (Qt's own
+// placing guesses the owner's frame, and guesses wrong for a borderless or fresh window.)
+class OwnedMessageBox : public QMessageBox {
+public:
+    OwnedMessageBox(Icon icon, const QString& caption, const QString& text, QWidget* owner)
+        : QMessageBox(icon, caption, text, Ok, owner)
+    {
+        SetFixedDialogFrame(this);
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        const QFontMetrics metrics(titleFont);
+        titleBarHeight_ = metrics.height() + 8;
+        constexpr int TitleBarItems = 5; // the window's icon and up to four buttons
+        const int width = metrics.horizontalAdvance(caption) + TitleBarItems * titleBarHeight_;
+        if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+            grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0,
+                          1, grid->columnCount());
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event); // takes its final size and Qt's guess of a place
+        QWidget* owner = parentWidget();
+        if (!owner || event->spontaneous())
+            return;
+        // The client's geometry: the window manager puts the client there and its frame around it.
+        const QRect ownerClient(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+        QRect area = owner->screen()->availableGeometry();
+        area.setTop(area.top() + titleBarHeight_);
+        setGeometry(CentredWithin(ownerClient, size(), area));
+    }
+
+private:
+    int titleBarHeight_ = 0; // about a window manager's title bar, in the title font
+};
+
 } // namespace
 
 void ShowMessage(const QString& caption, const QString& text, QMessageBox::Icon icon)
@@ -19,7 +96,13 @@ void ShowMessage(const QString& caption, const QString& text, QMessageBox::Icon 
         Sink()(caption, text, icon);
         return;
     }
-    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    // Transient for its owner, so it stays above it, also above a window that stays on top of others.
+    OwnedMessageBox box(icon, caption, text, BoxOwner());
+    // The box takes the focus even when its owner did not have it.
+    QTimer::singleShot(0, &box, [&box] {
+        box.activateWindow();
+        box.raise();
+    });
     box.exec();
 }
 

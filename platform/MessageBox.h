@@ -7,7 +7,9 @@
 
 using MessageSink = std::function<void(const QString& caption, const QString& text, QMessageBox::Icon icon)>;
 
-// Modal box with an OK button; or, when a sink is set, a call to the sink.
+// Modal box with an OK button; or, when a sink is set, a call to the sink. The box belongs to
+// the window that is active (the open dialog, else the program's window): it stays above that
+// window, opens centred on it and takes the focus.
 void ShowMessage(const QString& caption, const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon);
 
 // The default error report: application title as caption, error icon, the message with the

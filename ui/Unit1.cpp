@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QScreen>
-#include <QWindow>
 #include <algorithm>
 #include <exception>
 
@@ -20,6 +19,7 @@
 #include "platform/QtColors.h"
 #include "platform/WindowDrag.h"
 #include "platform/WindowFrame.h"
+#include "platform/WindowOuterSize.h"
 
 TFrmMain* FrmMain = nullptr;
 
@@ -61,9 +61,6 @@ QSize FitToScreen(QSize outer, const QScreen* screen)
     return outer.expandedTo(MinimumOuterSize).boundedTo(most);
 }
 
-// How long to wait after mapping for the window manager to report the frame.
-constexpr int FrameCheckIntervalMs = 50;
-constexpr int FrameChecks = 60;
 
 } // namespace
 
@@ -73,13 +70,6 @@ TFrmMain::TFrmMain(std::filesystem::path programDir, tavrin::CuePlayer& player, 
     FrmMain = this;
     BuildControls();
     BuildMenu();
-
-    frameWatch_.setInterval(FrameCheckIntervalMs);
-    connect(&frameWatch_, &QTimer::timeout, this, [this] {
-        ApplyOuterSizeIfFrameKnown();
-        if (!outerPending_ || --frameChecksLeft_ <= 0)
-            frameWatch_.stop();
-    });
 
     // Creation goes on after a failure, which the error report shows.
     Guarded([this] { FormCreate(); });
@@ -121,6 +111,7 @@ void TFrmMain::BuildControls()
     RzLED->setVisible(false);
 
     SetColor(ToQColor(0x00000080)); // clMaroon until the first load
+    outerSize_ = &WindowOuterSize::Of(this);
     SetOuterSize(QSize(473, 149));
 
     tmr = new TTimer(this);
@@ -228,28 +219,12 @@ void TFrmMain::SetBackColorValue(tavrin::ColorValue value)
 
 QSize TFrmMain::OuterSize() const
 {
-    return outerPending_ ? wantedOuter_ : frameGeometry().size();
+    return outerSize_->OuterSize();
 }
 
 void TFrmMain::SetOuterSize(QSize size)
 {
-    wantedOuter_ = FitToScreen(size, screen());
-    outerPending_ = true;
-    // Until the frame is known the client takes the whole outer size; without a window
-    // manager that is also the final size.
-    resize(wantedOuter_);
-    ApplyOuterSizeIfFrameKnown();
-}
-
-void TFrmMain::ApplyOuterSizeIfFrameKnown()
-{
-    if (!outerPending_ || !windowHandle() || !isVisible())
-        return;
-    const QMargins frame = windowHandle()->frameMargins();
-    if (frame.isNull())
-        return;
-    outerPending_ = false;
-    resize(wantedOuter_.shrunkBy(frame).expandedTo(QSize(1, 1)));
+    outerSize_->SetOuterSize(FitToScreen(size, screen()));
 }
 
 // ---- Form events ------------------------------------------------------------------------
@@ -475,11 +450,6 @@ void TFrmMain::showEvent(QShowEvent* event)
         return;
     shownOnce_ = true;
     Guarded([this] { FormShow(); });
-    ApplyOuterSizeIfFrameKnown();
-    if (outerPending_) {
-        frameChecksLeft_ = FrameChecks;
-        frameWatch_.start();
-    }
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event)
@@ -509,17 +479,4 @@ void TFrmMain::keyReleaseEvent(QKeyEvent* event)
 void TFrmMain::contextMenuEvent(QContextMenuEvent* event)
 {
     PopupMenu1->popup(event->globalPos());
-}
-
-bool TFrmMain::event(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::Move:
-    case QEvent::Resize:
-        ApplyOuterSizeIfFrameKnown();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
 }

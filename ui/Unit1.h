@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QSize>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 #include <filesystem>
 #include <string_view>
@@ -24,6 +23,8 @@
 #include "platform/Label.h"
 #include "platform/LedDisplay.h"
 #include "platform/TickTimer.h"
+
+class WindowOuterSize;
 
 class TFrmMain : public QWidget {
     Q_OBJECT
@@ -66,7 +67,7 @@ public:
     // stays what it was read (or picked) as, so the close writes back the same text.
     tavrin::ColorValue BackColorValue() const { return backColorValue_; }
     void SetBackColorValue(tavrin::ColorValue value);
-    // The outer (frame-inclusive) size the window has, or is about to take once its frame is known.
+    // The framed window's outer size (platform/WindowOuterSize), also while borderless.
     // A size set is held between a small minimum and the screen's size.
     QSize OuterSize() const;
     void SetOuterSize(QSize size);
@@ -99,14 +100,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void BuildControls();
     void BuildMenu();
     void FailTick();
     void RunFromConfiguredTime();
-    void ApplyOuterSizeIfFrameKnown();
     bool ReportUnusableSettings(const tavrin::SettingsFile& file);
 
     std::filesystem::path programDir_;
@@ -115,12 +114,7 @@ private:
     bool shownOnce_ = false; // the countdown is loaded on the first showing only
     tavrin::ColorValue backColorValue_ = 0; // clBlack, RzLED's designed background
     bool unusableReported_ = false; // an unusable set.ini is reported once per run
-    // The frame's size is known only some time after mapping: until then the outer size
-    // asked for is kept here and applied as soon as the window manager reports its frame.
-    QSize wantedOuter_;
-    bool outerPending_ = false;
-    QTimer frameWatch_;
-    int frameChecksLeft_ = 0;
+    WindowOuterSize* outerSize_ = nullptr;
 };
 
 // The current main form.

@@ -10,6 +10,7 @@
 #include "core/IntText.h"
 #include "core/SettingsFile.h"
 #include "platform/Application.h"
+#include "platform/FixedDialogFrame.h"
 
 TFrmset* Frmset = nullptr;
 
@@ -29,11 +30,9 @@ void MakeBlack(QLabel* label)
 
 } // namespace
 
-TFrmset::TFrmset(QWidget* parent)
-    // A fixed dialog frame: title and close box only, no minimise or maximise.
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+TFrmset::TFrmset(QWidget* parent) : QDialog(parent)
 {
+    SetFixedDialogFrame(this);
     setWindowTitle(QStringLiteral("设置时间"));
     setFont(DialogFont(16));
     setFixedSize(289, 173);

@@ -10,6 +10,7 @@
 #include "DigitField.h"
 #include "core/FontPoints.h"
 #include "core/FontStyleName.h"
+#include "platform/FixedDialogFrame.h"
 #include "platform/FontSubstitutes.h"
 #include "platform/MessageBox.h"
 #include "platform/QtColors.h"
@@ -60,6 +61,7 @@ void CopyChosen(const QListWidget* list, QLineEdit* edit)
 
 Tmyfontdialog::Tmyfontdialog(QWidget* parent) : QDialog(parent)
 {
+    SetFixedDialogFrame(this);
     setWindowTitle(QStringLiteral("字体设置"));
     setFont(DialogFont(16));
     resize(560, 359);

@@ -8,6 +8,7 @@ set -euo pipefail
 
 exe=$1
 source "$(dirname "${BASH_SOURCE[0]}")/x11-session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/window-actions.sh"
 require_tools openbox xdotool xwininfo xprop xsetroot import convert
 copy_program
 # Ten minutes, so the countdown is still running on a slow machine when the last check comes.
@@ -25,85 +26,6 @@ start_program() {
   pids+=($prog_pid)
   wait_window
   sleep 0.5
-}
-
-# The client area's top-left on the screen and its size.
-client_x() { xwininfo -id "$wid" | awk '/Absolute upper-left X:/ {print $4}'; }
-client_y() { xwininfo -id "$wid" | awk '/Absolute upper-left Y:/ {print $4}'; }
-client_w() { xwininfo -id "$wid" | awk '/Width:/ {print $2}'; }
-client_h() { xwininfo -id "$wid" | awk '/Height:/ {print $2}'; }
-
-# Screenshots of the whole screen: `import -window root` shows window shapes as they are.
-shoot() { import -window root "$work/shot.png" 2>/dev/null; }
-pixel() { convert "$work/shot.png" -format "%[hex:u.p{$1,$2}]" info:; }
-# A lime (digit) pixel of the client area in the last screenshot: DIGIT_X, DIGIT_Y on the screen.
-digit_pixel() {
-  local x y w h at
-  x=$(client_x) y=$(client_y) w=$(client_w) h=$(client_h)
-  at=$(convert "$work/shot.png" -crop "${w}x${h}+$x+$y" +repage txt:- | awk -F: '/#00FF00/ && !n++ {print $1}')
-  [ -n "$at" ] || fail "$1: no digit on the screen"
-  DIGIT_X=$((x + ${at%,*})) DIGIT_Y=$((y + ${at#*,}))
-}
-
-# Picks the n-th item of the context menu, opened by a right click on a digit.
-menu_item() {
-  local n=$1 opened=""
-  for _ in 1 2 3; do
-    shoot
-    digit_pixel "menu"
-    xdotool mousemove "$DIGIT_X" "$DIGIT_Y" click 3
-    for _ in $(seq 60); do
-      xdotool search --onlyvisible --class tavrin 2>/dev/null | grep -qv "^$wid\$" && { opened=1; break; }
-      sleep 0.05
-    done
-    [ -n "$opened" ] && break
-  done
-  [ -n "$opened" ] || fail "the context menu did not open"
-  sleep 0.3
-  for _ in $(seq "$n"); do xdotool key Down; done
-  xdotool key Return
-  sleep 0.5
-}
-
-# Polls a condition for up to five seconds: a loaded machine can be slow to redecorate.
-wait_for() {
-  for _ in $(seq 100); do
-    eval "$1" && return
-    sleep 0.05
-  done
-  fail "$2"
-}
-BORDERLESS=6
-TRANSPARENT=7
-
-# Drags by a digit in steps and checks that the client moved by exactly the pointer's motion.
-drag_by_digit() {
-  local dx=$1 dy=$2 x y x0 y0 steps=10
-  # The digits move as the seconds go by: the pixel found must still be a digit's when pressed.
-  for _ in 1 2 3 4 5; do
-    shoot
-    digit_pixel "$3"
-    x=$DIGIT_X y=$DIGIT_Y
-    xdotool mousemove "$x" "$y"
-    sleep 0.1
-    xdotool getmouselocation | grep -q "window:$root_id\$" || break
-  done
-  x0=$(client_x) y0=$(client_y)
-  xdotool mousedown 1
-  sleep 0.2
-  for i in $(seq $steps); do
-    xdotool mousemove $((x + dx * i / steps)) $((y + dy * i / steps))
-    sleep 0.05
-  done
-  sleep 0.2
-  xdotool mouseup 1
-  local want="$((x0 + dx)),$((y0 + dy))" got=""
-  for _ in $(seq 40); do
-    got="$(client_x),$(client_y)"
-    [ "$got" = "$want" ] && return
-    sleep 0.05
-  done
-  fail "$3: a drag by ($dx,$dy) left the client at $got, expected $want (from $x0,$y0)"
 }
 
 # The display changes within two seconds: the countdown is running.

@@ -60,6 +60,7 @@ stop_wm() {
   wait "$wm_pid" 2>/dev/null || true
   xprop -root -remove _NET_SUPPORTING_WM_CHECK
   xprop -root -remove _NET_SUPPORTED
+  wm_pid=""
 }
 
 # wait_window: sets wid to the program's visible window, or fails.

@@ -1,0 +1,100 @@
+// X11Frame: _NET_FRAME_EXTENTS read and watched through Qt's xcb connection.
+#include "X11Frame.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace {
+
+xcb_connection_t* Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The program has one X connection, so the atom is looked up once.
+xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection)
+{
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    if (atom == XCB_ATOM_NONE) {
+        static constexpr char name[] = "_NET_FRAME_EXTENTS";
+        const auto cookie = xcb_intern_atom(connection, 0, sizeof name - 1, name);
+        if (xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr)) {
+            atom = reply->atom;
+            std::free(reply);
+        }
+    }
+    return atom;
+}
+
+// The native window, without creating one as winId() would.
+std::optional<xcb_window_t> NativeWindow(const QWindow* window)
+{
+    if (!window || !window->handle())
+        return std::nullopt;
+    return xcb_window_t(window->winId());
+}
+
+int ToLogical(quint32 pixels, qreal ratio)
+{
+    return int(std::lround(pixels / ratio));
+}
+
+} // namespace
+
+bool OnX11()
+{
+    return Connection() != nullptr;
+}
+
+std::optional<QMargins> X11FrameExtents(const QWindow* window)
+{
+    xcb_connection_t* connection = Connection();
+    const auto native = NativeWindow(window);
+    if (!connection || !native)
+        return std::nullopt;
+    const xcb_atom_t atom = FrameExtentsAtom(connection);
+    if (atom == XCB_ATOM_NONE)
+        return std::nullopt;
+    const auto cookie = xcb_get_property(connection, 0, *native, atom, XCB_ATOM_CARDINAL, 0, 4);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32
+        || xcb_get_property_value_length(reply.get()) != 4 * 4)
+        return std::nullopt;
+    // Left, right, top, bottom, in device pixels.
+    const auto* extents = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+    const qreal ratio = window->devicePixelRatio();
+    return QMargins(ToLogical(extents[0], ratio), ToLogical(extents[2], ratio), ToLogical(extents[1], ratio),
+                    ToLogical(extents[3], ratio));
+}
+
+bool IsX11FrameExtentsChange(const QByteArray& eventType, const void* message, const QWindow* window)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    xcb_connection_t* connection = Connection();
+    const auto native = NativeWindow(window);
+    return connection && native && change->window == *native && change->atom == FrameExtentsAtom(connection);
+}
+
+bool RequestX11ClientSize(const QWindow* window, QSize size)
+{
+    xcb_connection_t* connection = Connection();
+    const auto native = NativeWindow(window);
+    if (!connection || !native)
+        return false;
+    const qreal ratio = window->devicePixelRatio();
+    const quint32 values[] = {quint32(std::lround(size.width() * ratio)), quint32(std::lround(size.height() * ratio))};
+    xcb_configure_window(connection, *native, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(connection);
+    return true;
+}
