@@ -6,6 +6,7 @@
 #include "core/ProgramDir.h"
 #include "platform/Application.h"
 #include "platform/FontSubstitutes.h"
+#include "platform/QuitSignals.h"
 #include "platform/BenchHooks.h"
 #include "platform/SoundCuePlayer.h"
 #include "ui/Unit1.h"
@@ -49,6 +50,9 @@ int main(int argc, char** argv)
     SoundCuePlayer player(programDir);
     TFrmMain form(programDir, player);
     InstallBenchHooks(&form);
+    // A logout, `kill` or Ctrl+C saves the settings as 退出 does.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &form, &TFrmMain::CloseOnRequest);
     form.show();
     return app.exec();
 }

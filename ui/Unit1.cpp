@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <exception>
 
@@ -408,6 +411,39 @@ void TFrmMain::N4Click()
     close();
 }
 
+void TFrmMain::CloseOnRequest()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    // Innermost first; a box over a dialog goes before the dialog.
+    for (int left = 16; left > 0; --left) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+    // Written now, before a session manager is told the program is done, even while a dialog's
+    // handler still waits to run on; a second request during the writes only ends their message.
+    if (!closeBegun_) {
+        closeBegun_ = true;
+        Guarded([this] { FormClose(); });
+    }
+    CloseAfterDialogs();
+}
+
+void TFrmMain::CloseAfterDialogs()
+{
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(10, this, &TFrmMain::CloseAfterDialogs);
+        return;
+    }
+    if (isVisible())
+        close();
+}
+
 void TFrmMain::PopupMenu1Popup()
 {
     N6->setVisible(Label_tm->isVisibleTo(this));
@@ -454,7 +490,12 @@ void TFrmMain::showEvent(QShowEvent* event)
 
 void TFrmMain::closeEvent(QCloseEvent* event)
 {
-    Guarded([this] { FormClose(); });
+    // Skipped when a request to end the program made the writes already.
+    if (!closeBegun_) {
+        closeBegun_ = true;
+        Guarded([this] { FormClose(); });
+        closeBegun_ = false; // a window shown again writes again at its next close
+    }
     event->accept();
 }
 

@@ -89,6 +89,10 @@ public slots:
     void N5Click();
     void N7Click();
     void N4Click();
+    // Ending the program from outside (a signal, a logout): open dialogs are closed as by 取消,
+    // the close's writes are made at once, and the window closes as through 退出 once the
+    // dialogs' handlers have returned.
+    void CloseOnRequest();
     void PopupMenu1Popup();
     void Label_tmDblClick();
     void Label_tmMouseMove(QMouseEvent* event);
@@ -107,6 +111,7 @@ private:
     void FailTick();
     void RunFromConfiguredTime();
     bool ReportUnusableSettings(const tavrin::SettingsFile& file);
+    void CloseAfterDialogs();
 
     std::filesystem::path programDir_;
     tavrin::CuePlayer& player_;
@@ -114,6 +119,9 @@ private:
     bool shownOnce_ = false; // the countdown is loaded on the first showing only
     tavrin::ColorValue backColorValue_ = 0; // clBlack, RzLED's designed background
     bool unusableReported_ = false; // an unusable set.ini is reported once per run
+    // The close's writes are running, or a request to end the program has made them: they are
+    // not begun a second time.
+    bool closeBegun_ = false;
     WindowOuterSize* outerSize_ = nullptr;
 };
 
