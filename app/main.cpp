@@ -8,7 +8,7 @@
 #include "platform/FontSubstitutes.h"
 #include "platform/BenchHooks.h"
 #include "platform/SoundCuePlayer.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv)
 {
     PreferX11UnderWayland(argc, argv);
 
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     // The application title (message box captions). Only the name is set: a display name
     // would be appended to every window caption by Qt.
     QApplication::setApplicationName(QStringLiteral("Tavrin"));
@@ -47,7 +47,7 @@ int main(int argc, char** argv)
 
     const std::filesystem::path programDir = tavrin::ProgramDir();
     SoundCuePlayer player(programDir);
-    TFrmMain form(programDir, player);
+    MainWindow form(programDir, player);
     InstallBenchHooks(&form);
     form.show();
     return app.exec();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/ColorKeyTransparency.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     WriteSettings(dir.path(), false);
     SilentPlayer player;
-    TFrmMain form(dir.path().toStdString(), player);
+    MainWindow form(dir.path().toStdString(), player);
     form.setWindowFlag(Qt::FramelessWindowHint, true);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <time.h>
 
-#include "Label.h"
+#include "TextDisplay.h"
 #include "TickTimer.h"
 
 namespace {
@@ -33,13 +33,13 @@ public:
         const QByteArray logPath = qgetenv("TAVRIN_BENCH_LOG");
         if (!logPath.isEmpty())
             log_ = std::fopen(logPath.constData(), "a");
-        label_ = form->findChild<TLabel*>(QStringLiteral("Label_tm"));
+        label_ = form->findChild<TextDisplay*>(QStringLiteral("Label_tm"));
         if (log_) {
             for (const char* name : {"Label_tm", "RzLED"})
                 if (QWidget* w = form->findChild<QWidget*>(QLatin1String(name)))
                     w->installEventFilter(this);
-            if (auto* timer = form->findChild<TTimer*>())
-                connect(timer, &TTimer::Timer, this, [this, timer] { OnTick(timer); });
+            if (auto* timer = form->findChild<TickTimer*>())
+                connect(timer, &TickTimer::Timer, this, [this, timer] { OnTick(timer); });
         }
         // Any widget's first paint: the frame is on screen once that pass has been flushed.
         qApp->installEventFilter(this);
@@ -107,7 +107,7 @@ private:
             std::fprintf(stderr, "bench: no slot %s\n", slot.constData());
     }
 
-    void OnTick(TTimer* timer)
+    void OnTick(TickTimer* timer)
     {
         Log("tick", label_ ? qPrintable(label_->text()) : "");
         if (!timer->Enabled() && repeats_ > 0) {
@@ -117,7 +117,7 @@ private:
     }
 
     QPointer<QWidget> form_;
-    TLabel* label_ = nullptr;
+    TextDisplay* label_ = nullptr;
     std::FILE* log_ = nullptr;
     bool stampFirstFrame_ = false;
     bool painted_ = false;

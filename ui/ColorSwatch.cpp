@@ -5,9 +5,9 @@
 
 #include "platform/QtColors.h"
 
-TColorSwatch::TColorSwatch(QWidget* parent) : QLabel(parent) {}
+ColorSwatch::ColorSwatch(QWidget* parent) : QLabel(parent) {}
 
-void TColorSwatch::SetColor(tavrin::ColorValue color)
+void ColorSwatch::SetColor(tavrin::ColorValue color)
 {
     if (color == color_)
         return;
@@ -15,18 +15,18 @@ void TColorSwatch::SetColor(tavrin::ColorValue color)
     update();
 }
 
-void TColorSwatch::paintEvent(QPaintEvent*)
+void ColorSwatch::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), ToQColor(color_));
 }
 
-void TColorSwatch::mousePressEvent(QMouseEvent* event)
+void ColorSwatch::mousePressEvent(QMouseEvent* event)
 {
     event->setAccepted(event->button() == Qt::LeftButton);
 }
 
 // A click is a left press and release on the block, as with a button.
-void TColorSwatch::mouseReleaseEvent(QMouseEvent* event)
+void ColorSwatch::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;

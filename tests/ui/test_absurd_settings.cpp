@@ -86,7 +86,7 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
 
     QElapsedTimer clock;
     clock.start();
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     EXPECT_LT(clock.elapsed(), 1000) << "opening took too long";
 
     // The window fits the screen and keeps a usable minimum.
@@ -141,7 +141,7 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
     // The saved file opens the same window again.
     form.reset();
     messages.clear();
-    TFrmMain& again = Open();
+    MainWindow& again = Open();
     EXPECT_EQ(again.OuterSize(), outer);
     EXPECT_EQ(again.Label_tm->font().pointSize(), pointSize);
     EXPECT_EQ(messages.empty(), !c.messageAgain);

@@ -11,7 +11,7 @@
 #include "dialog_test_fixture.h"
 #include "platform/FontSubstitutes.h"
 #include "platform/QtColors.h"
-#include "ui/Unit_myfontdialog.h"
+#include "ui/FontDialog.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void ClickItem(QListWidget* list, const QString& text)
 
 // Clicks a colour block and picks `color` in the colour picker, checking that the picker opened
 // on the block's colour.
-void PickColor(TColorSwatch* swatch, const QColor& color)
+void PickColor(ColorSwatch* swatch, const QColor& color)
 {
     const QColor preset = ToQColor(swatch->Color());
     WhenModal<QColorDialog>([preset, color](QColorDialog& picker) {
@@ -55,9 +55,9 @@ void PickColor(TColorSwatch* swatch, const QColor& color)
 class FontDialogTest : public DialogTest {
 protected:
     // Opens the dialog from the menu and runs `step` on it.
-    void OpenDialog(std::function<void(Tmyfontdialog&)> step)
+    void OpenDialog(std::function<void(FontDialog&)> step)
     {
-        WhenModal<Tmyfontdialog>([step](Tmyfontdialog& d) {
+        WhenModal<FontDialog>([step](FontDialog& d) {
             EXPECT_EQ(myfontdialog, &d);
             step(d);
         });
@@ -69,7 +69,7 @@ protected:
 TEST_F(FontDialogTest, IsTheDesignedForm)
 {
     Open().move(200, 200); // away from the screen's edges, so that centring is not clamped
-    OpenDialog([](Tmyfontdialog& d) {
+    OpenDialog([](FontDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("字体设置"));
         EXPECT_EQ(d.size(), QSize(560, 359));
         EXPECT_EQ(d.font().pixelSize(), 16);
@@ -140,7 +140,7 @@ TEST_F(FontDialogTest, OpensOnTheShownFontAndColours)
             c.restyle(font);
             form->Label_tm->setFont(font);
         }
-        OpenDialog([&c](Tmyfontdialog& d) {
+        OpenDialog([&c](FontDialog& d) {
             EXPECT_EQ(d.Edit1->text(), c.edit1);
             EXPECT_EQ(Chosen(d.ListBox1), c.list1);
             EXPECT_EQ(d.Edit2->text(), c.edit2);
@@ -159,7 +159,7 @@ TEST_F(FontDialogTest, OpensOnTheShownFontAndColours)
 TEST_F(FontDialogTest, ListClicksCopyIntoTheFields)
 {
     Open();
-    OpenDialog([](Tmyfontdialog& d) {
+    OpenDialog([](FontDialog& d) {
         Retype(d.Edit2, QStringLiteral("something"));
         ClickItem(d.ListBox2, QStringLiteral("粗斜体"));
         EXPECT_EQ(d.Edit2->text(), QStringLiteral("粗斜体"));
@@ -182,7 +182,7 @@ TEST_F(FontDialogTest, ListClicksCopyIntoTheFields)
 TEST_F(FontDialogTest, SizeFieldTakesDigitsOnly)
 {
     Open();
-    OpenDialog([](Tmyfontdialog& d) {
+    OpenDialog([](FontDialog& d) {
         Retype(d.Edit3, QStringLiteral("2a4 时-"));
         EXPECT_EQ(d.Edit3->text(), QStringLiteral("24"));
         Retype(d.Edit1, QStringLiteral("Noto Sans 2"));
@@ -207,7 +207,7 @@ TEST_F(FontDialogTest, OkAppliesNameStyleAndSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         Open();
-        OpenDialog([&c](Tmyfontdialog& d) {
+        OpenDialog([&c](FontDialog& d) {
             Retype(d.Edit1, c.name);
             Retype(d.Edit2, c.style);
             Retype(d.Edit3, c.size);
@@ -226,14 +226,14 @@ TEST_F(FontDialogTest, OkAppliesNameStyleAndSize)
 
 TEST_F(FontDialogTest, CancelAndTheCloseBoxKeepEverything)
 {
-    const std::vector<std::pair<const char*, std::function<void(Tmyfontdialog&)>>> ways{
-        {"取消", [](Tmyfontdialog& d) { d.Button2->click(); }},
-        {"close box", [](Tmyfontdialog& d) { d.close(); }},
+    const std::vector<std::pair<const char*, std::function<void(FontDialog&)>>> ways{
+        {"取消", [](FontDialog& d) { d.Button2->click(); }},
+        {"close box", [](FontDialog& d) { d.close(); }},
     };
     Open();
     for (const auto& [name, leave] : ways) {
         SCOPED_TRACE(name);
-        OpenDialog([&leave](Tmyfontdialog& d) {
+        OpenDialog([&leave](FontDialog& d) {
             Retype(d.Edit1, QStringLiteral("DejaVu Serif"));
             Retype(d.Edit3, QStringLiteral("12"));
             PickColor(d.Label1, Orange);
@@ -256,7 +256,7 @@ TEST_F(FontDialogTest, CancelAndTheCloseBoxKeepEverything)
 TEST_F(FontDialogTest, OkAppliesTheColoursAtOnceAndTheCloseStoresThem)
 {
     Open();
-    OpenDialog([](Tmyfontdialog& d) {
+    OpenDialog([](FontDialog& d) {
         PickColor(d.Label1, Orange);
         PickColor(d.Label5, Navy);
         PickColor(d.Label7, Navy);
@@ -283,7 +283,7 @@ TEST_F(FontDialogTest, OkAppliesTheColoursAtOnceAndTheCloseStoresThem)
 TEST_F(FontDialogTest, EmptySizeAppliesOnlyNameAndStyle)
 {
     Open();
-    OpenDialog([](Tmyfontdialog& d) {
+    OpenDialog([](FontDialog& d) {
         Retype(d.Edit1, QStringLiteral("DejaVu Serif"));
         ClickItem(d.ListBox2, QStringLiteral("斜体"));
         Retype(d.Edit3, QString());
@@ -309,7 +309,7 @@ TEST_F(FontDialogTest, EmptySizeAppliesOnlyNameAndStyle)
 TEST_F(FontDialogTest, DoubleClickOnTheFreeAreaThanks)
 {
     Open();
-    OpenDialog([this](Tmyfontdialog& d) {
+    OpenDialog([this](FontDialog& d) {
         QTest::mouseDClick(d.Label3, Qt::LeftButton);
         QTest::mouseRelease(d.Label3, Qt::LeftButton);
         EXPECT_TRUE(messages.empty()) << "a control is no free area";
@@ -329,7 +329,7 @@ TEST_F(FontDialogTest, DoubleClickOnTheFreeAreaThanks)
 TEST_F(FontDialogTest, EnterConfirmsNothingAndEscapeCancels)
 {
     Open();
-    OpenDialog([](Tmyfontdialog& d) {
+    OpenDialog([](FontDialog& d) {
         Retype(d.Edit1, QStringLiteral("DejaVu Serif"));
         Retype(d.Edit2, QStringLiteral("斜体"));
         Retype(d.Edit3, QStringLiteral("12"));
@@ -358,7 +358,7 @@ TEST_F(FontDialogTest, EnterOnAFocusedButtonPressesThatButton)
     Open();
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "确定" : "取消");
-        OpenDialog([ok](Tmyfontdialog& d) {
+        OpenDialog([ok](FontDialog& d) {
             Retype(d.Edit3, QStringLiteral("12"));
             QPushButton* button = ok ? d.Button1 : d.Button2;
             button->setFocus(Qt::TabFocusReason);
@@ -381,7 +381,7 @@ TEST_F(FontDialogTest, SizeIsHeldAsAtStartUpSoTheSavedSizeIsTheShownOne)
         SCOPED_TRACE(c.typed);
         WriteIni({"labelfontsize=30"});
         Open();
-        OpenDialog([&c](Tmyfontdialog& d) {
+        OpenDialog([&c](FontDialog& d) {
             Retype(d.Edit3, QString::fromLatin1(c.typed));
             d.Button1->click();
         });
@@ -414,7 +414,7 @@ TEST_F(FontDialogTest, TheWindowsChineseNamesAreListedAndTheCurrentRowsShown)
         SCOPED_TRACE(c.size);
         WriteIni({std::string("labelfontsize=") + c.size});
         Open();
-        OpenDialog([&](Tmyfontdialog& d) {
+        OpenDialog([&](FontDialog& d) {
             for (const QString& name : mapped)
                 EXPECT_EQ(d.ListBox1->findItems(name, Qt::MatchExactly).size(), 1) << name.toStdString();
             EXPECT_EQ(Chosen(d.ListBox1), QStringLiteral("宋体"));
@@ -437,7 +437,7 @@ TEST_F(FontDialogTest, TheWindowsChineseNamesAreListedAndTheCurrentRowsShown)
 TEST_F(FontDialogTest, ANameTooLongForTheListShowsWholeInATooltip)
 {
     Open();
-    OpenDialog([](Tmyfontdialog& d) {
+    OpenDialog([](FontDialog& d) {
         QListWidget* list = d.ListBox1;
         const auto toolTipAt = [list](QListWidgetItem* item) {
             list->scrollToItem(item);
@@ -467,7 +467,7 @@ TEST_F(FontDialogTest, AStoredBackgroundIsKeptUnlessAnotherIsPicked)
         SCOPED_TRACE(pick ? "picked" : "kept");
         WriteIni({"backcolor=clBtnFace"});
         Open();
-        OpenDialog([pick](Tmyfontdialog& d) {
+        OpenDialog([pick](FontDialog& d) {
             EXPECT_EQ(d.Label7->Color(), tavrin::ColorFromText("clBtnFace"));
             if (pick)
                 PickColor(d.Label7, Navy);

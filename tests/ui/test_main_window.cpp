@@ -16,7 +16,7 @@ const std::string SimSunGbk = "\xCB\xCE\xCC\xE5";
 
 TEST_F(MainWindowTest, FirstRunWithoutFileShowsTheDesignedWindow)
 {
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
 
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tavrin- V1.1"));
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -67,7 +67,7 @@ TEST_F(MainWindowTest, AppearanceRoundTripsThroughTheFile)
     WriteIni({"showled=0", "time=300", "oneover=30", "formwidth=0x258", "formheight=$C8", "labelfontsize=40",
               "labelfontname=DejaVu Sans", "labelfontcolor=$0000FFFF", "labelfontonecolor=CLAQUA",
               "backcolor=$00000080"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
 
     EXPECT_EQ(w.frameGeometry().size(), QSize(600, 200));
     EXPECT_EQ(w.Label_tm->font().pointSize(), 40);
@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, BackgroundIsSavedAsTheColourTextOfTheValueRead)
 
 TEST_F(MainWindowTest, ReopeningKeepsTheSizeTheUserGaveIt)
 {
-    TFrmMain& first = Open();
+    MainWindow& first = Open();
     first.resize(520, 180);
     first.move(10, 20);
     const QSize outer = first.frameGeometry().size();
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, ReopeningKeepsTheSizeTheUserGaveIt)
 
     // The outer size, frame included, comes back unchanged however often the program runs.
     for (int run = 0; run < 3; ++run) {
-        TFrmMain& w = Open();
+        MainWindow& w = Open();
         EXPECT_EQ(w.frameGeometry().size(), outer) << "run " << run;
         EXPECT_EQ(w.size(), QSize(520, 180)) << "run " << run;
         EXPECT_EQ(w.pos().x(), 290) << "the position is not kept";
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, ReopeningKeepsTheSizeTheUserGaveIt)
 TEST_F(MainWindowTest, ShowLedStartsWithTheLedDisplayOnTheSharedBackground)
 {
     WriteIni({"showled=1", "time=45", "backcolor=clNavy", "labelfontcolor=clYellow"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
 
     EXPECT_TRUE(w.RzLED->isVisible());
     EXPECT_FALSE(w.Label_tm->isVisible());
@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, InvalidCountingColourIsReportedAtCreationAndAgainAtTheFir
 {
     WriteIni({"time=61", "formwidth=500", "labelfontsize=30", "labelfontcolor=lime", "labelfontonecolor=clBlue",
               "backcolor=clNavy"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
 
     const QString report = QStringLiteral("'lime' is not a valid integer value.");
     ASSERT_EQ(messages.size(), 2u);
@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, InvalidCountingColourIsReportedAtCreationAndAgainAtTheFir
 TEST_F(MainWindowTest, InvalidBackgroundIsReportedOnceAndTheCountdownLoads)
 {
     WriteIni({"backcolor=navy"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("'navy' is not a valid integer value."));
@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, InvalidBackgroundIsReportedOnceAndTheCountdownLoads)
 
 TEST_F(MainWindowTest, RefusedWriteAtCloseIsReportedAndTheWindowStillCloses)
 {
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     // A folder in the file's place refuses every write, also for root.
     std::filesystem::create_directory(IniPath());
     w.close();
@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, RefusedWriteAtCloseIsReportedAndTheWindowStillCloses)
 TEST_F(MainWindowTest, LoadCountdownIsRunOnTheFirstShowingOnly)
 {
     WriteIni({"time=30"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     w.tmrTimer();
     ASSERT_EQ(w.DisplayText(), QStringLiteral("29"));
 

@@ -16,7 +16,7 @@ void DoubleClick(QWidget* display)
     QTest::mouseRelease(display, Qt::LeftButton);
 }
 
-void Ticks(TFrmMain& w, int n)
+void Ticks(MainWindow& w, int n)
 {
     for (int i = 0; i < n; ++i)
         w.tmrTimer();
@@ -48,7 +48,7 @@ TEST_P(KeySequenceTest, OnePressAndRelease)
 {
     const KeyCase& c = GetParam();
     WriteIni({"time=60"});
-    TFrmMain& w = OpenActive();
+    MainWindow& w = OpenActive();
     if (c.startTicks > 0) {
         w.N11Click();
         Ticks(w, c.startTicks);
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowTest, HeldF1StartsOnceOnTheFinalRelease)
 {
-    TFrmMain& w = OpenActive();
+    MainWindow& w = OpenActive();
     QTest::simulateEvent(&w, true, Qt::Key_F1, Qt::NoModifier, {}, false);
     for (int i = 0; i < 5; ++i) {
         QTest::simulateEvent(&w, false, Qt::Key_F1, Qt::NoModifier, {}, true);
@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, HeldF1StartsOnceOnTheFinalRelease)
 
 TEST_F(MainWindowTest, F10PutsTheContactLineIntoTheCaptionOnly)
 {
-    TFrmMain& w = OpenActive();
+    MainWindow& w = OpenActive();
     QTest::keyClick(&w, Qt::Key_F10);
 
     EXPECT_NE(w.windowTitle(), QStringLiteral("Tavrin- V1.1"));
@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, F10PutsTheContactLineIntoTheCaptionOnly)
 
 TEST_F(MainWindowTest, KeyUpTestsAreIndependentVirtualKeyCodes)
 {
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     w.FormKeyUp(112);
     EXPECT_TRUE(Running());
     w.FormKeyUp(113);
@@ -144,7 +144,7 @@ TEST_P(DoubleClickTest, OnTheVisibleDisplay)
 {
     const DblClickCase& c = GetParam();
     WriteIni(c.ini);
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     if (c.ticksRunning >= 0) {
         w.N11Click();
         Ticks(w, c.ticksRunning);
@@ -196,7 +196,7 @@ TEST_F(MainWindowTest, OnlyALeftDoubleClickStartsPausesOrRestarts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteIni({c.led ? "showled=1" : "showled=0", "time=3"});
-        TFrmMain& w = Open();
+        MainWindow& w = Open();
         if (c.ended) {
             w.N11Click();
             Ticks(w, 3);
@@ -219,7 +219,7 @@ TEST_F(MainWindowTest, OnlyALeftDoubleClickStartsPausesOrRestarts)
 TEST_F(MainWindowTest, PausedAndResumedCountdownStaysInStep)
 {
     WriteIni({"time=15", "oneover=5"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     w.N11Click();
     Ticks(w, 4);
     DoubleClick(w.Label_tm);
@@ -235,7 +235,7 @@ TEST_F(MainWindowTest, PausedAndResumedCountdownStaysInStep)
 TEST_F(MainWindowTest, ReminderColourComesAtOneOverAndResetRestoresTheCountingColour)
 {
     WriteIni({"time=12", "oneover=10", "showled=0"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     w.N11Click();
 
     w.tmrTimer();
@@ -259,7 +259,7 @@ TEST_F(MainWindowTest, ReminderColourComesAtOneOverAndResetRestoresTheCountingCo
 TEST_F(MainWindowTest, CountdownEndsWithTheEndCueAndStops)
 {
     WriteIni({"time=61", "oneover=10"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     w.N11Click();
     w.tmrTimer();
     EXPECT_EQ(Display(), QStringLiteral("01:00"));
@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, CountdownEndsWithTheEndCueAndStops)
 TEST_F(MainWindowTest, ReminderAtZeroFollowsTheEndCue)
 {
     WriteIni({"time=2", "oneover=0"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     w.N11Click();
     Ticks(w, 2);
     EXPECT_EQ(cues.played, (Cues{"start.wav", "end.wav", "warn.wav"}));
@@ -293,13 +293,13 @@ TEST_F(MainWindowTest, StartOnAnEndedCountdownShowsTheConfiguredTimeAndCountsItW
         {"time=2", {"2", "1", "0"}},
         {"time=61", {"01:01", "01:00", "00:59"}},
     };
-    for (const auto& [name, start] : std::initializer_list<std::pair<const char*, std::function<void(TFrmMain&)>>>{
-             {"menu", [](TFrmMain& w) { w.N11->trigger(); }},
-             {"F1", [](TFrmMain& w) { QTest::keyClick(&w, Qt::Key_F1); }}}) {
+    for (const auto& [name, start] : std::initializer_list<std::pair<const char*, std::function<void(MainWindow&)>>>{
+             {"menu", [](MainWindow& w) { w.N11->trigger(); }},
+             {"F1", [](MainWindow& w) { QTest::keyClick(&w, Qt::Key_F1); }}}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(name) + " " + c.time);
             WriteIni({c.time});
-            TFrmMain& w = OpenActive();
+            MainWindow& w = OpenActive();
             w.N11Click();
             while (Running())
                 w.tmrTimer();
@@ -325,7 +325,7 @@ TEST_F(MainWindowTest, StartOnAnEndedCountdownShowsTheConfiguredTimeAndCountsItW
 TEST_F(MainWindowTest, StartAfterTheEndCountsTheWholeLengthAgain)
 {
     WriteIni({"time=3"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     w.N11Click();
     Ticks(w, 3);
     ASSERT_EQ(Display(), QStringLiteral("0"));
@@ -345,7 +345,7 @@ TEST_F(MainWindowTest, StartWithNothingToCountShowsTheValueAndStaysStopped)
     for (const char* time : {"time=0", "time=-5", "time=-61"}) {
         SCOPED_TRACE(time);
         WriteIni({time});
-        TFrmMain& w = Open();
+        MainWindow& w = Open();
         const QString loaded = Display();
         w.N11->trigger();
         EXPECT_FALSE(Running());
@@ -359,7 +359,7 @@ TEST_F(MainWindowTest, StartWithNothingToCountShowsTheValueAndStaysStopped)
 TEST_F(MainWindowTest, UnreadableDisplayStopsTheTimerBeforeTheMessage)
 {
     WriteIni({"time=300"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     w.N11Click();
     w.SetDisplayText(QStringLiteral("0:5"));
     w.tmrTimer();
@@ -376,7 +376,7 @@ TEST_F(MainWindowTest, UnreadableDisplayStopsTheTimerBeforeTheMessage)
 TEST_F(MainWindowTest, InvalidReminderColourFailsTheReminderTick)
 {
     WriteIni({"time=12", "oneover=11", "labelfontonecolor=rosso"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     w.N11Click();
     w.tmrTimer();
 
@@ -390,11 +390,11 @@ TEST_F(MainWindowTest, InvalidReminderColourFailsTheReminderTick)
 
 TEST_F(MainWindowTest, FailedReloadOfAnEndedCountdownIsReportedOnceAndStopsTheTimer)
 {
-    const std::pair<const char*, std::function<void(TFrmMain&)>> ways[] = {
-        {"Start", [](TFrmMain& w) { w.N11->trigger(); }},
+    const std::pair<const char*, std::function<void(MainWindow&)>> ways[] = {
+        {"Start", [](MainWindow& w) { w.N11->trigger(); }},
         // However the timer came to run, a tick that finds the end value reloads too; emitted as
         // the timer delivers it, so the error report catches the failure.
-        {"tick", [](TFrmMain& w) {
+        {"tick", [](MainWindow& w) {
              w.tmr->SetEnabled(true);
              emit w.tmr->Timer();
          }},
@@ -403,7 +403,7 @@ TEST_F(MainWindowTest, FailedReloadOfAnEndedCountdownIsReportedOnceAndStopsTheTi
         SCOPED_TRACE(name);
         messages.clear();
         WriteIni({"time=2"});
-        TFrmMain& w = Open();
+        MainWindow& w = Open();
         w.N11Click();
         Ticks(w, 2);
         w.Countdown.LabelFontColor = "verde";
@@ -419,7 +419,7 @@ TEST_F(MainWindowTest, FailedReloadOfAnEndedCountdownIsReportedOnceAndStopsTheTi
 TEST_F(MainWindowTest, ReportedFailureStopsTheCommandAtItsFailingStep)
 {
     WriteIni({"time=20"});
-    TFrmMain& w = OpenActive();
+    MainWindow& w = OpenActive();
     w.N11Click();
     Ticks(w, 3);
     w.Countdown.LabelFontColor = "abc";
@@ -438,7 +438,7 @@ TEST_F(MainWindowTest, ReportedFailureStopsTheCommandAtItsFailingStep)
 
 TEST_F(MainWindowTest, MenuHoldsTheNineItemsInOrder)
 {
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     const QList<QAction*> items = w.PopupMenu1->actions();
     const std::vector<QAction*> expected{w.N11, w.N12, w.N13, w.N3, w.N6, w.N5, w.N7, w.N2, w.N4};
     ASSERT_EQ(items.size(), qsizetype(expected.size()));
@@ -462,7 +462,7 @@ TEST_F(MainWindowTest, FontItemIsShownInTextModeOnly)
 {
     for (const bool led : {false, true}) {
         WriteIni({led ? "showled=1" : "showled=0"});
-        TFrmMain& w = Open();
+        MainWindow& w = Open();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w.mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(led ? static_cast<QWidget*>(w.RzLED) : w.Label_tm, &event);
         ASSERT_TRUE(w.PopupMenu1->isVisible()) << "led " << led;
@@ -475,7 +475,7 @@ TEST_F(MainWindowTest, FontItemIsShownInTextModeOnly)
 TEST_F(MainWindowTest, MenuCommandsRunTheirHandlers)
 {
     WriteIni({"time=30"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     w.N11->trigger();
     EXPECT_TRUE(Running());
     Ticks(w, 2);
@@ -488,7 +488,7 @@ TEST_F(MainWindowTest, MenuCommandsRunTheirHandlers)
 
 TEST_F(MainWindowTest, ExitClosesTheWindowAndSavesTheAppearance)
 {
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     w.N4->trigger();
     EXPECT_FALSE(w.isVisible());
     const std::string ini = IniBytes();

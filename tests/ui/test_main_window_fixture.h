@@ -12,7 +12,7 @@
 #include "platform/MessageBox.h"
 #include "support/RecordingCuePlayer.h"
 #include "support/TempDir.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 struct RecordedMessage {
     QString caption;
@@ -48,16 +48,16 @@ protected:
     std::string IniBytes() const { return TempDir::ReadBytes(IniPath()); }
 
     // Creates and shows the window as the program does.
-    TFrmMain& Open()
+    MainWindow& Open()
     {
-        form = std::make_unique<TFrmMain>(dir.path(), cues);
+        form = std::make_unique<MainWindow>(dir.path(), cues);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return *form;
     }
 
     // Opens the window and makes it the active one, so its shortcuts take keys.
-    TFrmMain& OpenActive()
+    MainWindow& OpenActive()
     {
         Open();
         form->activateWindow();
@@ -72,7 +72,7 @@ protected:
     TempDir dir;
     RecordingCuePlayer cues;
     std::vector<RecordedMessage> messages;
-    std::unique_ptr<TFrmMain> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 using Cues = std::vector<std::string>;

@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "dialog_test_fixture.h"
-#include "ui/Unit2.h"
-#include "ui/Unit_myfontdialog.h"
+#include "ui/TimeDialog.h"
+#include "ui/FontDialog.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ class QtOwnWordsTest : public DialogTest {};
 TEST_F(QtOwnWordsTest, TheColourPickerOfTheFontDialogIsChinese)
 {
     Open();
-    WhenModal<Tmyfontdialog>([](Tmyfontdialog& d) {
+    WhenModal<FontDialog>([](FontDialog& d) {
         WhenModal<QColorDialog>([](QColorDialog& picker) {
             EXPECT_EQ(picker.windowTitle(), QStringLiteral("选择颜色"));
             const QStringList buttons = TextsOf<QPushButton>(picker);
@@ -77,7 +77,7 @@ TEST_F(QtOwnWordsTest, AMessageBoxSaysOkInChineseAndKeepsTheProgramsText)
 TEST_F(QtOwnWordsTest, TheMenuOfATextFieldIsChinese)
 {
     Open();
-    WhenModal<TFrmset>([](TFrmset& d) {
+    WhenModal<TimeDialog>([](TimeDialog& d) {
         for (QLineEdit* field : {d.Edit1, d.Edit2}) {
             const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
             const QStringList items = ItemTexts(*menu);

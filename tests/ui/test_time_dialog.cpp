@@ -6,14 +6,14 @@
 #include <QPushButton>
 
 #include "dialog_test_fixture.h"
-#include "ui/Unit2.h"
+#include "ui/TimeDialog.h"
 
 namespace {
 
 const QString Warning = QStringLiteral("软件只支持分钟的倒计时，超过1小时也只是显示为分钟");
 
 // Leaves Edit1 as a user does, with Tab to the next field.
-void LeaveEdit1(TFrmset& d)
+void LeaveEdit1(TimeDialog& d)
 {
     d.Edit1->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(d.Edit1->hasFocus());
@@ -26,9 +26,9 @@ void LeaveEdit1(TFrmset& d)
 class TimeDialogTest : public DialogTest {
 protected:
     // Opens the dialog from the menu and runs `step` on it.
-    void OpenDialog(std::function<void(TFrmset&)> step)
+    void OpenDialog(std::function<void(TimeDialog&)> step)
     {
-        WhenModal<TFrmset>(step);
+        WhenModal<TimeDialog>(step);
         form->N3->trigger();
     }
 };
@@ -36,7 +36,7 @@ protected:
 TEST_F(TimeDialogTest, IsTheDesignedForm)
 {
     Open().move(200, 200); // away from the screen's edges, so that centring is not clamped
-    OpenDialog([](TFrmset& d) {
+    OpenDialog([](TimeDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("设置时间"));
         EXPECT_EQ(d.size(), QSize(289, 173));
         EXPECT_EQ(d.minimumSize(), d.maximumSize()) << "fixed frame";
@@ -66,7 +66,7 @@ TEST_F(TimeDialogTest, OpeningPausesTheCountdownAndShowsTheStoredValues)
     form->tmrTimer();
     ASSERT_EQ(form->DisplayText(), QStringLiteral("04:59"));
 
-    OpenDialog([](TFrmset& d) {
+    OpenDialog([](TimeDialog& d) {
         EXPECT_FALSE(FrmMain->tmr->Enabled());
         EXPECT_TRUE(d.CheckBox1->isChecked());
         EXPECT_EQ(d.Edit1->text(), QStringLiteral("300"));
@@ -78,7 +78,7 @@ TEST_F(TimeDialogTest, OpeningPausesTheCountdownAndShowsTheStoredValues)
 
     // Each opening is a new dialog that reads the file again.
     WriteIni({"time=", "oneover=7"});
-    OpenDialog([](TFrmset& d) {
+    OpenDialog([](TimeDialog& d) {
         EXPECT_FALSE(d.CheckBox1->isChecked());
         EXPECT_EQ(d.Edit1->text(), QString());
         EXPECT_EQ(d.Edit2->text(), QStringLiteral("7"));
@@ -89,17 +89,17 @@ TEST_F(TimeDialogTest, OpeningPausesTheCountdownAndShowsTheStoredValues)
 
 TEST_F(TimeDialogTest, CancelEscapeAndTheCloseBoxWriteNothing)
 {
-    const std::vector<std::pair<const char*, std::function<void(TFrmset&)>>> ways{
-        {"取消", [](TFrmset& d) { d.Button2->click(); }},
-        {"close box", [](TFrmset& d) { d.close(); }},
-        {"Escape", [](TFrmset& d) { QTest::keyClick(d.Edit2, Qt::Key_Escape); }},
+    const std::vector<std::pair<const char*, std::function<void(TimeDialog&)>>> ways{
+        {"取消", [](TimeDialog& d) { d.Button2->click(); }},
+        {"close box", [](TimeDialog& d) { d.close(); }},
+        {"Escape", [](TimeDialog& d) { QTest::keyClick(d.Edit2, Qt::Key_Escape); }},
     };
     WriteIni({"showled=0", "time=300", "oneover=20"});
     const std::string before = IniBytes();
     Open();
     for (const auto& [name, leave] : ways) {
         SCOPED_TRACE(name);
-        OpenDialog([&leave](TFrmset& d) {
+        OpenDialog([&leave](TimeDialog& d) {
             Retype(d.Edit1, QStringLiteral("90"));
             Retype(d.Edit2, QStringLiteral("5"));
             d.CheckBox1->setChecked(true);
@@ -117,7 +117,7 @@ TEST_F(TimeDialogTest, EnterConfirmsNothingAndEscapeCancels)
     WriteIni({"showled=0", "time=300", "oneover=20"});
     const std::string before = IniBytes();
     Open();
-    OpenDialog([](TFrmset& d) {
+    OpenDialog([](TimeDialog& d) {
         Retype(d.Edit2, QStringLiteral("5"));
         Retype(d.Edit1, QStringLiteral("90"));
         d.CheckBox1->setChecked(true);
@@ -143,13 +143,13 @@ TEST_F(TimeDialogTest, EnterOnAFocusedButtonPressesThatButton)
     WriteIni({"showled=0", "time=300", "oneover=20"});
     const std::string before = IniBytes();
     Open();
-    OpenDialog([](TFrmset& d) {
+    OpenDialog([](TimeDialog& d) {
         Retype(d.Edit1, QStringLiteral("90"));
         d.Button2->setFocus(Qt::TabFocusReason);
         QTest::keyClick(d.Button2, Qt::Key_Return);
     });
     EXPECT_EQ(IniBytes(), before) << "取消";
-    OpenDialog([](TFrmset& d) {
+    OpenDialog([](TimeDialog& d) {
         Retype(d.Edit1, QStringLiteral("90"));
         d.Button1->setFocus(Qt::TabFocusReason);
         QTest::keyClick(d.Button1, Qt::Key_Return);
@@ -161,7 +161,7 @@ TEST_F(TimeDialogTest, EnterOnAFocusedButtonPressesThatButton)
 TEST_F(TimeDialogTest, FieldsTakeDigitsOnly)
 {
     Open();
-    OpenDialog([](TFrmset& d) {
+    OpenDialog([](TimeDialog& d) {
         for (QLineEdit* edit : {d.Edit1, d.Edit2}) {
             Retype(edit, QStringLiteral("9a0 b-时1"));
             EXPECT_EQ(edit->text(), QStringLiteral("901"));
@@ -200,7 +200,7 @@ TEST_F(TimeDialogTest, LeavingTheLengthFieldChecksIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         messages.clear();
-        OpenDialog([&c](TFrmset& d) {
+        OpenDialog([&c](TimeDialog& d) {
             Retype(d.Edit1, QString::fromLatin1(c.typed));
             LeaveEdit1(d);
             EXPECT_EQ(d.Edit1->text(), QString::fromLatin1(c.typed)) << "kept as typed";
@@ -233,7 +233,7 @@ TEST_F(TimeDialogTest, OkWritesTheFieldsAsTypedAndReloads)
     Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
-        OpenDialog([this, &c](TFrmset& d) {
+        OpenDialog([this, &c](TimeDialog& d) {
             // Edit1 last, so that it is not left before 确定.
             Retype(d.Edit2, QString::fromLatin1(c.oneover));
             messages.clear(); // leaving Edit1 with the previous case's value
@@ -262,7 +262,7 @@ TEST_F(TimeDialogTest, RefusedWriteKeepsTheDialogOpenWithWhatWasTyped)
     std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     const std::string before = IniBytes();
     Open();
-    OpenDialog([this](TFrmset& d) {
+    OpenDialog([this](TimeDialog& d) {
         Retype(d.Edit1, QStringLiteral("90"));
         d.Button1->click();
         ASSERT_EQ(messages.size(), 1u);

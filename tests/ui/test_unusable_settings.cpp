@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "dialog_test_fixture.h"
-#include "ui/Unit2.h"
+#include "ui/TimeDialog.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST_F(UnusableSettingsTest, AHugeFileIsReportedOnceAtStartAndLeftAsItIsAtClose)
 {
     WriteHugeIni();
     const FileState before = StateOf(IniPath());
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
     EXPECT_EQ(messages[0].text, TooLarge.arg(QString::fromStdString(IniPath().string())));
@@ -76,7 +76,7 @@ TEST_F(UnusableSettingsTest, TheTimeDialogsOkOnAHugeFileSaysWhyAndKeepsTheDialog
     const FileState before = StateOf(IniPath());
     Open();
     messages.clear();
-    WhenModal<TFrmset>([this](TFrmset& d) {
+    WhenModal<TimeDialog>([this](TimeDialog& d) {
         Retype(d.Edit1, QStringLiteral("90"));
         d.Button1->click();
         ASSERT_EQ(messages.size(), 1u);
@@ -98,7 +98,7 @@ TEST_F(UnusableSettingsTest, AnUnknownProgramFolderIsReportedOnceAndNothingIsWri
 {
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    form = std::make_unique<TFrmMain>(std::filesystem::path(), cues);
+    form = std::make_unique<MainWindow>(std::filesystem::path(), cues);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     ASSERT_EQ(messages.size(), 1u);

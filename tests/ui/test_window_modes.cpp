@@ -82,9 +82,9 @@ MaskCheck CheckMask(QWidget& w, const QColor& key)
 
 class WindowModesTest : public MainWindowTest {
 protected:
-    TFrmMain& OpenTransparent()
+    MainWindow& OpenTransparent()
     {
-        TFrmMain& w = Open();
+        MainWindow& w = Open();
         w.N7Click();
         Settle();
         return w;
@@ -111,7 +111,7 @@ protected:
 
 TEST_F(WindowModesTest, BothModesStartOff)
 {
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     EXPECT_FALSE(w.N5->isChecked());
     EXPECT_FALSE(w.N7->isChecked());
     EXPECT_FALSE(w.windowFlags() & Qt::FramelessWindowHint);
@@ -120,7 +120,7 @@ TEST_F(WindowModesTest, BothModesStartOff)
 
 TEST_F(WindowModesTest, MenuItemsFlipTheirCheckMarkOnce)
 {
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     for (QAction* item : {w.N5, w.N7}) {
         item->trigger();
         EXPECT_TRUE(item->isChecked()) << item->text().toStdString();
@@ -137,7 +137,7 @@ TEST_F(WindowModesTest, TransparentMaskHoldsTheDigitsAndNoKeyPixel)
 {
     for (const bool led : {false, true}) {
         WriteIni({led ? "showled=1" : "showled=0", "time=300", "backcolor=clBlack"});
-        TFrmMain& w = OpenTransparent();
+        MainWindow& w = OpenTransparent();
         ASSERT_TRUE(w.N7->isChecked());
         // No compositing manager offscreen: the window is cut down to its digits.
         EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::Shape);
@@ -157,30 +157,30 @@ TEST_F(WindowModesTest, MaskFollowsWhatIsDrawn)
 {
     struct Change {
         const char* name;
-        std::function<void(TFrmMain&)> apply;
+        std::function<void(MainWindow&)> apply;
     };
     const std::vector<Change> changes{
-        {"tick", [](TFrmMain& w) { w.tmrTimer(); }},
-        {"tick into the reminder colour", [](TFrmMain& w) { w.tmrTimer(); }},
-        {"resize", [](TFrmMain& w) { w.resize(700, 260); }},
-        {"font", [](TFrmMain& w) {
+        {"tick", [](MainWindow& w) { w.tmrTimer(); }},
+        {"tick into the reminder colour", [](MainWindow& w) { w.tmrTimer(); }},
+        {"resize", [](MainWindow& w) { w.resize(700, 260); }},
+        {"font", [](MainWindow& w) {
              QFont font = w.Label_tm->font();
              font.setPointSize(30);
              w.Label_tm->setFont(font);
          }},
-        {"switch to the LED display", [this](TFrmMain& w) {
+        {"switch to the LED display", [this](MainWindow& w) {
              WriteIni({"showled=1", "time=300", "oneover=298"});
              w.N13Click();
          }},
-        {"LED tick", [](TFrmMain& w) { w.tmrTimer(); }},
-        {"switch back to the text", [this](TFrmMain& w) {
+        {"LED tick", [](MainWindow& w) { w.tmrTimer(); }},
+        {"switch back to the text", [this](MainWindow& w) {
              WriteIni({"showled=0", "time=45"});
              w.N13Click();
          }},
     };
 
     WriteIni({"showled=0", "time=300", "oneover=298"});
-    TFrmMain& w = OpenTransparent();
+    MainWindow& w = OpenTransparent();
     w.N11Click();
     QRegion before = Kept(w);
     for (const Change& change : changes) {
@@ -195,7 +195,7 @@ TEST_F(WindowModesTest, MaskFollowsWhatIsDrawn)
 
 TEST_F(WindowModesTest, KeyIsTheWindowColourAtTheClick)
 {
-    TFrmMain& w = OpenTransparent();
+    MainWindow& w = OpenTransparent();
     // A new background, as the font dialog sets it: not keyed, so the whole window shows.
     w.SetColor(Blue);
     w.RzLED->SetBackColor(Blue);
@@ -215,7 +215,7 @@ TEST_F(WindowModesTest, NothingButTheKeyHidesTheWholeWindow)
 {
     // Digits in the background colour: nothing is kept, not even a frame of the window.
     WriteIni({"labelfontcolor=clBlack", "backcolor=clBlack"});
-    TFrmMain& w = OpenTransparent();
+    MainWindow& w = OpenTransparent();
     EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::Shape);
     EXPECT_TRUE(Kept(w).isEmpty());
 }
@@ -238,7 +238,7 @@ TEST_F(WindowModesTest, BorderlessKeepsTheCountdownAsItIs)
     };
     for (const Case& c : cases) {
         WriteIni({"showled=0", "time=300", "oneover=295"});
-        TFrmMain& w = Open();
+        MainWindow& w = Open();
         w.N11Click();
         for (int i = 0; i < c.ticks; ++i)
             w.tmrTimer();
@@ -270,7 +270,7 @@ TEST_F(WindowModesTest, BorderlessKeepsTheCountdownAsItIs)
 
 TEST_F(WindowModesTest, BorderlessKeepsTheWindowsPlaceAndTransparency)
 {
-    TFrmMain& w = OpenTransparent();
+    MainWindow& w = OpenTransparent();
     const QRect client = w.geometry();
     const QRegion mask = Kept(w);
 
@@ -292,7 +292,7 @@ TEST_F(WindowModesTest, DragByTheDisplayMovesTheWindowWithThePointer)
 {
     for (const bool led : {false, true}) {
         WriteIni({led ? "showled=1" : "showled=0"});
-        TFrmMain& w = Open();
+        MainWindow& w = Open();
         // Well inside the screen, which the platform may keep the window on.
         w.move(400, 300);
         const QPoint start = w.geometry().topLeft();
@@ -318,7 +318,7 @@ TEST_F(WindowModesTest, DragByTheDisplayMovesTheWindowWithThePointer)
 
 TEST_F(WindowModesTest, DragWorksOnTheDigitsOfTheBareWindow)
 {
-    TFrmMain& w = OpenTransparent();
+    MainWindow& w = OpenTransparent();
     w.N5Click();
     Settle();
     // A pixel of a digit: the only places that still take the mouse.
@@ -342,7 +342,7 @@ TEST_F(WindowModesTest, DragWorksOnTheDigitsOfTheBareWindow)
 
 TEST_F(WindowModesTest, OnlyTheLeftButtonDrags)
 {
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     const QPoint start = w.geometry().topLeft();
     const QPoint press = start + QPoint(40, 30);
     Press(w, press, Qt::MiddleButton);
@@ -354,7 +354,7 @@ TEST_F(WindowModesTest, OnlyTheLeftButtonDrags)
 TEST_F(WindowModesTest, PressWithoutMovementStillGivesTheDoubleClick)
 {
     WriteIni({"time=30"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     const QPoint start = w.geometry().topLeft();
     const QPoint local(50, 40);
     QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, local);

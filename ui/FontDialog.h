@@ -11,10 +11,10 @@
 
 #include "ColorSwatch.h"
 
-class Tmyfontdialog : public QDialog {
+class FontDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tmyfontdialog(QWidget* parent = nullptr);
+    explicit FontDialog(QWidget* parent = nullptr);
 
     // True once 确定 closed the dialog; 取消 and the close box leave it false.
     bool Accepted = false;
@@ -27,12 +27,12 @@ public:
     QLineEdit* Edit3 = nullptr;     // size in points
     QListWidget* ListBox3 = nullptr;
     QLabel* Label2 = nullptr;
-    TColorSwatch* Label1 = nullptr; // counting colour
+    ColorSwatch* Label1 = nullptr; // counting colour
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
-    TColorSwatch* Label5 = nullptr; // colour after the first reminder
+    ColorSwatch* Label5 = nullptr; // colour after the first reminder
     QLabel* Label6 = nullptr;
-    TColorSwatch* Label7 = nullptr; // background
+    ColorSwatch* Label7 = nullptr; // background
     QLabel* Label8 = nullptr;       // credit line
     QPushButton* Button1 = nullptr; // 确定
     QPushButton* Button2 = nullptr; // 取消
@@ -55,7 +55,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void PickColor(TColorSwatch* swatch);
+    void PickColor(ColorSwatch* swatch);
 };
 
 // Selects the item whose text equals `text` without regard to case, or none; the list's
@@ -67,4 +67,4 @@ void SelectExact(QListWidget* list, const QString& text);
 void ShowRow(QListWidget* list, int row);
 
 // The dialog while it is open, null otherwise.
-extern Tmyfontdialog* myfontdialog;
+extern FontDialog* myfontdialog;

@@ -1,5 +1,5 @@
 // The main form: its design, form events, countdown binding, commands and keys.
-#include "Unit1.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,7 +21,7 @@
 #include "platform/WindowFrame.h"
 #include "platform/WindowOuterSize.h"
 
-TFrmMain* FrmMain = nullptr;
+MainWindow* FrmMain = nullptr;
 
 namespace {
 
@@ -64,7 +64,7 @@ QSize FitToScreen(QSize outer, const QScreen* screen)
 
 } // namespace
 
-TFrmMain::TFrmMain(std::filesystem::path programDir, tavrin::CuePlayer& player, QWidget* parent)
+MainWindow::MainWindow(std::filesystem::path programDir, tavrin::CuePlayer& player, QWidget* parent)
     : QWidget(parent), programDir_(std::move(programDir)), player_(player)
 {
     FrmMain = this;
@@ -75,13 +75,13 @@ TFrmMain::TFrmMain(std::filesystem::path programDir, tavrin::CuePlayer& player, 
     Guarded([this] { FormCreate(); });
 }
 
-TFrmMain::~TFrmMain()
+MainWindow::~MainWindow()
 {
     if (FrmMain == this)
         FrmMain = nullptr;
 }
 
-void TFrmMain::BuildControls()
+void MainWindow::BuildControls()
 {
     setWindowTitle(QStringLiteral("Tavrin- V1.1"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -92,7 +92,7 @@ void TFrmMain::BuildControls()
     // Before the native window exists: see-through needs it made with an alpha channel.
     ColorKeyTransparency::Of(this);
 
-    Label_tm = new TLabel(QStringLiteral("Label_tm"), this);
+    Label_tm = new TextDisplay(QStringLiteral("Label_tm"), this);
     Label_tm->setObjectName(QStringLiteral("Label_tm"));
     Label_tm->setAlignment(Qt::AlignCenter);
     Label_tm->setFocusPolicy(Qt::NoFocus);
@@ -101,9 +101,9 @@ void TFrmMain::BuildControls()
     font.setPixelSize(67);
     Label_tm->setFont(font);
 
-    RzLED = new TRzLEDDisplay(this);
+    RzLED = new LedDisplay(this);
     RzLED->setObjectName(QStringLiteral("RzLED"));
-    RzLED->SetBorderOuter(TRzLEDDisplay::Border::None);
+    RzLED->SetBorderOuter(LedDisplay::Border::None);
     RzLED->SetAlignment(Qt::AlignCenter);
     RzLED->SetCaption(QStringLiteral("00"));
     RzLED->SetSegOffColor(Qt::black);
@@ -114,26 +114,26 @@ void TFrmMain::BuildControls()
     outerSize_ = &WindowOuterSize::Of(this);
     SetOuterSize(QSize(473, 149));
 
-    tmr = new TTimer(this);
+    tmr = new TickTimer(this);
     tmr->SetInterval(1000);
     tmr->SetEnabled(false);
 
-    const auto guardedSlot = [this](void (TFrmMain::*handler)()) {
+    const auto guardedSlot = [this](void (MainWindow::*handler)()) {
         return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
     };
-    connect(tmr, &TTimer::Timer, this, guardedSlot(&TFrmMain::tmrTimer));
-    connect(Label_tm, &TLabel::DblClick, this, guardedSlot(&TFrmMain::Label_tmDblClick));
-    connect(RzLED, &TRzLEDDisplay::DblClick, this, guardedSlot(&TFrmMain::Label_tmDblClick));
-    connect(Label_tm, &TLabel::MouseMove, this, [this](QMouseEvent* e) { Guarded([&] { Label_tmMouseMove(e); }); });
-    connect(RzLED, &TRzLEDDisplay::MouseMove, this, [this](QMouseEvent* e) { Guarded([&] { RzLEDMouseMove(e); }); });
+    connect(tmr, &TickTimer::Timer, this, guardedSlot(&MainWindow::tmrTimer));
+    connect(Label_tm, &TextDisplay::DblClick, this, guardedSlot(&MainWindow::Label_tmDblClick));
+    connect(RzLED, &LedDisplay::DblClick, this, guardedSlot(&MainWindow::Label_tmDblClick));
+    connect(Label_tm, &TextDisplay::MouseMove, this, [this](QMouseEvent* e) { Guarded([&] { Label_tmMouseMove(e); }); });
+    connect(RzLED, &LedDisplay::MouseMove, this, [this](QMouseEvent* e) { Guarded([&] { RzLEDMouseMove(e); }); });
 }
 
-void TFrmMain::BuildMenu()
+void MainWindow::BuildMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
 
-    const auto item = [this](const char* name, const QString& caption, void (TFrmMain::*handler)(),
+    const auto item = [this](const char* name, const QString& caption, void (MainWindow::*handler)(),
                              QKeySequence shortcut = {}) {
         auto* action = PopupMenu1->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
@@ -154,41 +154,41 @@ void TFrmMain::BuildMenu()
         return action;
     };
 
-    N11 = item("N11", QStringLiteral("开始倒时"), &TFrmMain::N11Click, QKeySequence(Qt::Key_F1));
-    N12 = item("N12", QStringLiteral("暂停倒时"), &TFrmMain::N12Click, QKeySequence(Qt::Key_F2));
-    N13 = item("N13", QStringLiteral("复位计时"), &TFrmMain::N13Click, QKeySequence(Qt::Key_F3));
-    N3 = item("N3", QStringLiteral("设置时间"), &TFrmMain::N3Click);
-    N6 = item("N6", QStringLiteral("设置字体"), &TFrmMain::N6Click);
-    N5 = item("N5", QStringLiteral("无边框"), &TFrmMain::N5Click);
-    N7 = item("N7", QStringLiteral("窗口透明"), &TFrmMain::N7Click);
+    N11 = item("N11", QStringLiteral("开始倒时"), &MainWindow::N11Click, QKeySequence(Qt::Key_F1));
+    N12 = item("N12", QStringLiteral("暂停倒时"), &MainWindow::N12Click, QKeySequence(Qt::Key_F2));
+    N13 = item("N13", QStringLiteral("复位计时"), &MainWindow::N13Click, QKeySequence(Qt::Key_F3));
+    N3 = item("N3", QStringLiteral("设置时间"), &MainWindow::N3Click);
+    N6 = item("N6", QStringLiteral("设置字体"), &MainWindow::N6Click);
+    N5 = item("N5", QStringLiteral("无边框"), &MainWindow::N5Click);
+    N7 = item("N7", QStringLiteral("窗口透明"), &MainWindow::N7Click);
     N5->setCheckable(true);
     N7->setCheckable(true);
     N2 = PopupMenu1->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
-    N4 = item("N4", QStringLiteral("退出"), &TFrmMain::N4Click);
+    N4 = item("N4", QStringLiteral("退出"), &MainWindow::N4Click);
 
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { Guarded([this] { PopupMenu1Popup(); }); });
 }
 
 // ---- Properties -------------------------------------------------------------------------
 
-QString TFrmMain::DisplayText() const
+QString MainWindow::DisplayText() const
 {
     return Label_tm->text();
 }
 
-void TFrmMain::SetDisplayText(const QString& text)
+void MainWindow::SetDisplayText(const QString& text)
 {
     Label_tm->setText(text);
     RzLED->SetCaption(text);
 }
 
-QColor TFrmMain::Color() const
+QColor MainWindow::Color() const
 {
     return palette().color(QPalette::Window);
 }
 
-void TFrmMain::SetColor(const QColor& color)
+void MainWindow::SetColor(const QColor& color)
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, color);
@@ -199,30 +199,30 @@ void TFrmMain::SetColor(const QColor& color)
     Label_tm->setPalette(labelPal);
 }
 
-QColor TFrmMain::LabelFontColour() const
+QColor MainWindow::LabelFontColour() const
 {
     return Label_tm->palette().color(QPalette::WindowText);
 }
 
-void TFrmMain::SetLabelFontColour(const QColor& color)
+void MainWindow::SetLabelFontColour(const QColor& color)
 {
     QPalette pal = Label_tm->palette();
     pal.setColor(QPalette::WindowText, color);
     Label_tm->setPalette(pal);
 }
 
-void TFrmMain::SetBackColorValue(tavrin::ColorValue value)
+void MainWindow::SetBackColorValue(tavrin::ColorValue value)
 {
     backColorValue_ = value;
     RzLED->SetBackColor(ToQColor(value));
 }
 
-QSize TFrmMain::OuterSize() const
+QSize MainWindow::OuterSize() const
 {
     return outerSize_->OuterSize();
 }
 
-void TFrmMain::SetOuterSize(QSize size)
+void MainWindow::SetOuterSize(QSize size)
 {
     outerSize_->SetOuterSize(FitToScreen(size, screen()));
 }
@@ -230,7 +230,7 @@ void TFrmMain::SetOuterSize(QSize size)
 // ---- Form events ------------------------------------------------------------------------
 
 // Tells, once per run, that set.ini can be neither read nor written; true when it cannot.
-bool TFrmMain::ReportUnusableSettings(const tavrin::SettingsFile& file)
+bool MainWindow::ReportUnusableSettings(const tavrin::SettingsFile& file)
 {
     const auto why = file.Unusable();
     if (why && !unusableReported_) {
@@ -240,7 +240,7 @@ bool TFrmMain::ReportUnusableSettings(const tavrin::SettingsFile& file)
     return why.has_value();
 }
 
-void TFrmMain::FormCreate()
+void MainWindow::FormCreate()
 {
     tavrin::SettingsFile file(SettingsPath());
     ReportUnusableSettings(file); // its reads give the defaults
@@ -260,12 +260,12 @@ void TFrmMain::FormCreate()
     SetBackColorValue(tavrin::ColorFromText(file.ReadText("set", "backcolor", "clBlack")));
 }
 
-void TFrmMain::FormShow()
+void MainWindow::FormShow()
 {
     LoadCountdown();
 }
 
-void TFrmMain::FormClose()
+void MainWindow::FormClose()
 {
     tavrin::SettingsFile file(SettingsPath());
     if (ReportUnusableSettings(file))
@@ -281,7 +281,7 @@ void TFrmMain::FormClose()
     file.WriteText("set", "backcolor", tavrin::ColorToText(BackColorValue()));
 }
 
-void TFrmMain::FormKeyUp(int key)
+void MainWindow::FormKeyUp(int key)
 {
     if (key == VK_F1)
         N11Click();
@@ -295,7 +295,7 @@ void TFrmMain::FormKeyUp(int key)
 
 // ---- Countdown --------------------------------------------------------------------------
 
-void TFrmMain::LoadCountdown()
+void MainWindow::LoadCountdown()
 {
     tavrin::LoadedCountdown loaded;
     {
@@ -313,7 +313,7 @@ void TFrmMain::LoadCountdown()
     RzLED->SetSegOffColor(RzLED->BackColor());
 }
 
-void TFrmMain::tmrTimer()
+void MainWindow::tmrTimer()
 {
     std::string shown = DisplayText().toStdString();
     if (tavrin::IsAtOrPastEnd(shown, Countdown.MinutesMode)) {
@@ -351,21 +351,21 @@ void TFrmMain::tmrTimer()
     }
 }
 
-void TFrmMain::FailTick()
+void MainWindow::FailTick()
 {
     // Stopped before the box opens: ticks would otherwise go on arriving under it.
     tmr->SetEnabled(false);
     ShowMessage(ApplicationTitle(), QStringLiteral("设置时间错误。"));
 }
 
-void TFrmMain::PlayWave(std::string_view name)
+void MainWindow::PlayWave(std::string_view name)
 {
     player_.PlayWave(name);
 }
 
 // ---- Commands ---------------------------------------------------------------------------
 
-void TFrmMain::N11Click()
+void MainWindow::N11Click()
 {
     PlayWave(tavrin::CueName(tavrin::Cue::Start));
     // An ended countdown starts over at once, as the double-click restarts it.
@@ -375,25 +375,25 @@ void TFrmMain::N11Click()
         tmr->SetEnabled(true);
 }
 
-void TFrmMain::N12Click()
+void MainWindow::N12Click()
 {
     tmr->SetEnabled(false);
 }
 
-void TFrmMain::N13Click()
+void MainWindow::N13Click()
 {
     tmr->SetEnabled(false);
     LoadCountdown();
 }
 
-void TFrmMain::N5Click()
+void MainWindow::N5Click()
 {
     N5->setChecked(!N5->isChecked());
     // Only the frame changes: the countdown, its place on the screen and the other mode stay.
     SetFrameless(this, N5->isChecked());
 }
 
-void TFrmMain::N7Click()
+void MainWindow::N7Click()
 {
     N7->setChecked(!N7->isChecked());
     // The key is the colour of this moment; a later background is not keyed until the next toggle.
@@ -402,17 +402,17 @@ void TFrmMain::N7Click()
     transparency.SetEnabled(N7->isChecked());
 }
 
-void TFrmMain::N4Click()
+void MainWindow::N4Click()
 {
     close();
 }
 
-void TFrmMain::PopupMenu1Popup()
+void MainWindow::PopupMenu1Popup()
 {
     N6->setVisible(Label_tm->isVisibleTo(this));
 }
 
-void TFrmMain::Label_tmDblClick()
+void MainWindow::Label_tmDblClick()
 {
     if (!tavrin::IsEndValue(DisplayText().toStdString())) {
         tmr->SetEnabled(!tmr->Enabled());
@@ -422,7 +422,7 @@ void TFrmMain::Label_tmDblClick()
     RunFromConfiguredTime();
 }
 
-void TFrmMain::RunFromConfiguredTime()
+void MainWindow::RunFromConfiguredTime()
 {
     tmr->SetEnabled(false);
     LoadCountdown();
@@ -430,19 +430,19 @@ void TFrmMain::RunFromConfiguredTime()
     tmr->SetEnabled(!tavrin::IsAtOrPastEnd(DisplayText().toStdString(), Countdown.MinutesMode));
 }
 
-void TFrmMain::Label_tmMouseMove(QMouseEvent* event)
+void MainWindow::Label_tmMouseMove(QMouseEvent* event)
 {
     DragWindow(this, *event);
 }
 
-void TFrmMain::RzLEDMouseMove(QMouseEvent* event)
+void MainWindow::RzLEDMouseMove(QMouseEvent* event)
 {
     DragWindow(this, *event);
 }
 
 // ---- Qt events --------------------------------------------------------------------------
 
-void TFrmMain::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (shownOnce_)
@@ -451,13 +451,13 @@ void TFrmMain::showEvent(QShowEvent* event)
     Guarded([this] { FormShow(); });
 }
 
-void TFrmMain::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     Guarded([this] { FormClose(); });
     event->accept();
 }
 
-void TFrmMain::resizeEvent(QResizeEvent* event)
+void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // Both displays fill the client area on the same spot; no layout, so a big font
@@ -466,7 +466,7 @@ void TFrmMain::resizeEvent(QResizeEvent* event)
     RzLED->setGeometry(rect());
 }
 
-void TFrmMain::keyReleaseEvent(QKeyEvent* event)
+void MainWindow::keyReleaseEvent(QKeyEvent* event)
 {
     // A held key repeats as press/release pairs; only the final release counts.
     if (event->isAutoRepeat())
@@ -475,7 +475,7 @@ void TFrmMain::keyReleaseEvent(QKeyEvent* event)
     Guarded([this, key] { FormKeyUp(key); });
 }
 
-void TFrmMain::contextMenuEvent(QContextMenuEvent* event)
+void MainWindow::contextMenuEvent(QContextMenuEvent* event)
 {
     PopupMenu1->popup(event->globalPos());
 }

@@ -1,4 +1,4 @@
-#include "Unit_myfontdialog.h"
+#include "FontDialog.h"
 
 #include <QFontDatabase>
 #include <QMouseEvent>
@@ -15,7 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/QtColors.h"
 
-Tmyfontdialog* myfontdialog = nullptr;
+FontDialog* myfontdialog = nullptr;
 
 namespace {
 
@@ -36,16 +36,16 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y, int w, int
     return label;
 }
 
-TColorSwatch* MakeSwatch(QWidget* parent, int x, int y)
+ColorSwatch* MakeSwatch(QWidget* parent, int x, int y)
 {
-    auto* swatch = new TColorSwatch(parent);
+    auto* swatch = new ColorSwatch(parent);
     swatch->setGeometry(x, y, 25, 17);
     return swatch;
 }
 
 // A list's click copies its chosen item into the field above it, whether the item was
 // chosen with the mouse (each click, also on the current item) or the keyboard.
-void OnListClick(QListWidget* list, Tmyfontdialog* form, void (Tmyfontdialog::*handler)())
+void OnListClick(QListWidget* list, FontDialog* form, void (FontDialog::*handler)())
 {
     QObject::connect(list, &QListWidget::itemClicked, form, handler);
     QObject::connect(list, &QListWidget::currentRowChanged, form, handler);
@@ -59,7 +59,7 @@ void CopyChosen(const QListWidget* list, QLineEdit* edit)
 
 } // namespace
 
-Tmyfontdialog::Tmyfontdialog(QWidget* parent) : QDialog(parent)
+FontDialog::FontDialog(QWidget* parent) : QDialog(parent)
 {
     SetFixedDialogFrame(this);
     setWindowTitle(QStringLiteral("字体设置"));
@@ -106,19 +106,19 @@ Tmyfontdialog::Tmyfontdialog(QWidget* parent) : QDialog(parent)
         setTabOrder(order[i - 1], order[i]);
 
     MakeNoButtonDefault(this);
-    OnListClick(ListBox1, this, &Tmyfontdialog::ListBox1Click);
-    OnListClick(ListBox2, this, &Tmyfontdialog::ListBox2Click);
-    OnListClick(ListBox3, this, &Tmyfontdialog::ListBox3Click);
-    connect(Label1, &TColorSwatch::Click, this, &Tmyfontdialog::Label1Click);
-    connect(Label5, &TColorSwatch::Click, this, &Tmyfontdialog::Label5Click);
-    connect(Label7, &TColorSwatch::Click, this, &Tmyfontdialog::Label7Click);
-    connect(Button1, &QPushButton::clicked, this, &Tmyfontdialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &Tmyfontdialog::Button2Click);
+    OnListClick(ListBox1, this, &FontDialog::ListBox1Click);
+    OnListClick(ListBox2, this, &FontDialog::ListBox2Click);
+    OnListClick(ListBox3, this, &FontDialog::ListBox3Click);
+    connect(Label1, &ColorSwatch::Click, this, &FontDialog::Label1Click);
+    connect(Label5, &ColorSwatch::Click, this, &FontDialog::Label5Click);
+    connect(Label7, &ColorSwatch::Click, this, &FontDialog::Label7Click);
+    connect(Button1, &QPushButton::clicked, this, &FontDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &FontDialog::Button2Click);
 
     FormCreate();
 }
 
-void Tmyfontdialog::FormCreate()
+void FontDialog::FormCreate()
 {
     // Fontconfig lists a family once per foundry ("C059 [urw]"); the name alone finds it.
     static const QRegularExpression foundry(QStringLiteral(" \\[[^\\]]*\\]$"));
@@ -137,67 +137,67 @@ void Tmyfontdialog::FormCreate()
     ListBox1->addItems(families);
 }
 
-void Tmyfontdialog::ListBox1Click()
+void FontDialog::ListBox1Click()
 {
     CopyChosen(ListBox1, Edit1);
 }
 
-void Tmyfontdialog::ListBox2Click()
+void FontDialog::ListBox2Click()
 {
     CopyChosen(ListBox2, Edit2);
 }
 
-void Tmyfontdialog::ListBox3Click()
+void FontDialog::ListBox3Click()
 {
     CopyChosen(ListBox3, Edit3);
 }
 
-void Tmyfontdialog::Edit3KeyPress(QChar& key)
+void FontDialog::Edit3KeyPress(QChar& key)
 {
     FilterDigitKey(key);
 }
 
-void Tmyfontdialog::Label1Click()
+void FontDialog::Label1Click()
 {
     PickColor(Label1);
 }
 
-void Tmyfontdialog::Label5Click()
+void FontDialog::Label5Click()
 {
     PickColor(Label5);
 }
 
-void Tmyfontdialog::Label7Click()
+void FontDialog::Label7Click()
 {
     PickColor(Label7);
 }
 
-void Tmyfontdialog::PickColor(TColorSwatch* swatch)
+void FontDialog::PickColor(ColorSwatch* swatch)
 {
     ColorDialog1->setCurrentColor(ToQColor(swatch->Color()));
     if (ColorDialog1->exec() == QDialog::Accepted)
         swatch->SetColor(ToColorValue(ColorDialog1->selectedColor()));
 }
 
-void Tmyfontdialog::Button1Click()
+void FontDialog::Button1Click()
 {
     Accepted = true;
     close();
 }
 
-void Tmyfontdialog::Button2Click()
+void FontDialog::Button2Click()
 {
     Accepted = false;
     close();
 }
 
-void Tmyfontdialog::FormDblClick()
+void FontDialog::FormDblClick()
 {
     ShowMessage(QStringLiteral("提示"), QStringLiteral("感谢使用 Tavrin 倒计时！"));
 }
 
 // Only the dialog's free area counts; a double-click on a control is that control's own.
-void Tmyfontdialog::mouseDoubleClickEvent(QMouseEvent* event)
+void FontDialog::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint())) {
         event->accept();

@@ -11,11 +11,11 @@
 
 // Made anew at every opening (FormCreate runs each time): it pauses the main form's countdown
 // and shows the stored values; OK writes them as typed and has the main form reload.
-class TFrmset : public QDialog {
+class TimeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmset(QWidget* parent = nullptr);
-    ~TFrmset() override;
+    explicit TimeDialog(QWidget* parent = nullptr);
+    ~TimeDialog() override;
 
     // Controls, named as designed.
     QGroupBox* GroupBox1 = nullptr;
@@ -42,4 +42,4 @@ protected:
 };
 
 // The dialog of the latest opening.
-extern TFrmset* Frmset;
+extern TimeDialog* Frmset;

@@ -1,4 +1,4 @@
-#include "Unit2.h"
+#include "TimeDialog.h"
 
 #include <QFocusEvent>
 #include <QPalette>
@@ -6,13 +6,13 @@
 #include "DialogButtons.h"
 #include "DialogLook.h"
 #include "DigitField.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 #include "core/IntText.h"
 #include "core/SettingsFile.h"
 #include "platform/Application.h"
 #include "platform/FixedDialogFrame.h"
 
-TFrmset* Frmset = nullptr;
+TimeDialog* Frmset = nullptr;
 
 namespace {
 
@@ -30,7 +30,7 @@ void MakeBlack(QLabel* label)
 
 } // namespace
 
-TFrmset::TFrmset(QWidget* parent) : QDialog(parent)
+TimeDialog::TimeDialog(QWidget* parent) : QDialog(parent)
 {
     SetFixedDialogFrame(this);
     setWindowTitle(QStringLiteral("设置时间"));
@@ -82,20 +82,20 @@ TFrmset::TFrmset(QWidget* parent) : QDialog(parent)
     setTabOrder(Button1, Button2);
 
     MakeNoButtonDefault(this);
-    connect(Button1, &QPushButton::clicked, this, &TFrmset::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFrmset::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &TimeDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TimeDialog::Button2Click);
 
     Guarded([this] { FormCreate(); });
 }
 
 // It goes with its owner, the main window, as well as at the next opening.
-TFrmset::~TFrmset()
+TimeDialog::~TimeDialog()
 {
     if (Frmset == this)
         Frmset = nullptr;
 }
 
-void TFrmset::FormCreate()
+void TimeDialog::FormCreate()
 {
     // Settings change only while the countdown stands still; it stays paused however the dialog ends.
     FrmMain->tmr->SetEnabled(false);
@@ -106,17 +106,17 @@ void TFrmset::FormCreate()
     Edit2->setText(QString::fromStdString(file.ReadText(kSection, "oneover", "")));
 }
 
-void TFrmset::Edit1KeyPress(QChar& key)
+void TimeDialog::Edit1KeyPress(QChar& key)
 {
     FilterDigitKey(key);
 }
 
-void TFrmset::Edit2KeyPress(QChar& key)
+void TimeDialog::Edit2KeyPress(QChar& key)
 {
     FilterDigitKey(key);
 }
 
-void TFrmset::Edit1Exit()
+void TimeDialog::Edit1Exit()
 {
     Guarded([this] {
         if (tavrin::StrToInt(Edit1->text().toStdString()) > kLongestShownSeconds)
@@ -124,7 +124,7 @@ void TFrmset::Edit1Exit()
     });
 }
 
-void TFrmset::Button1Click()
+void TimeDialog::Button1Click()
 {
     Guarded([this] {
         {
@@ -138,14 +138,14 @@ void TFrmset::Button1Click()
     });
 }
 
-void TFrmset::Button2Click()
+void TimeDialog::Button2Click()
 {
     close();
 }
 
 // Edit1 is left when the focus moves to another control of this dialog; the dialog losing
 // the focus to another window, or closing, does not count.
-bool TFrmset::eventFilter(QObject* watched, QEvent* event)
+bool TimeDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Edit1 && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();

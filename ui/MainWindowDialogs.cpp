@@ -1,9 +1,9 @@
 // The main form's commands that open the two dialogs.
 #include <memory>
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit_myfontdialog.h"
+#include "MainWindow.h"
+#include "TimeDialog.h"
+#include "FontDialog.h"
 #include "core/ColorText.h"
 #include "core/FontPoints.h"
 #include "core/FontStyleName.h"
@@ -24,21 +24,21 @@ QString FromUtf8(std::string_view text)
 
 } // namespace
 
-void TFrmMain::N3Click()
+void MainWindow::N3Click()
 {
     // Each opening gets a fresh dialog; the one of the previous opening has served its turn.
     delete Frmset;
-    Frmset = new TFrmset(this);
+    Frmset = new TimeDialog(this);
     Frmset->exec();
 }
 
-void TFrmMain::N6Click()
+void MainWindow::N6Click()
 {
     // The dialog goes at the end, also when a step fails.
     struct ForgetDialog {
         ~ForgetDialog() { myfontdialog = nullptr; }
     };
-    const std::unique_ptr<Tmyfontdialog> dialog(new Tmyfontdialog(this));
+    const std::unique_ptr<FontDialog> dialog(new FontDialog(this));
     const ForgetDialog forget;
     myfontdialog = dialog.get();
 

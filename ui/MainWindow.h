@@ -1,10 +1,10 @@
 // The main form: the always-on-top countdown window, its commands, keys and modes.
 //
-// TFrmMain binds plain logic to its controls:
+// MainWindow binds plain logic to its controls:
 //   core/Countdown      loads the countdown and says what each tick shows, plays and stops;
 //   core/SettingsFile   is opened for each burst of reads or writes of set.ini;
 //   tavrin::CuePlayer   plays the cues (the real one is SoundCuePlayer);
-//   TTimer              delivers the one-second ticks.
+//   TickTimer              delivers the one-second ticks.
 #pragma once
 
 #include <QAction>
@@ -20,25 +20,25 @@
 #include "core/Countdown.h"
 #include "core/Cues.h"
 #include "core/SettingsFile.h"
-#include "platform/Label.h"
+#include "platform/TextDisplay.h"
 #include "platform/LedDisplay.h"
 #include "platform/TickTimer.h"
 
 class WindowOuterSize;
 
-class TFrmMain : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // programDir holds set.ini and the wave folder.
-    TFrmMain(std::filesystem::path programDir, tavrin::CuePlayer& player, QWidget* parent = nullptr);
-    ~TFrmMain() override;
+    MainWindow(std::filesystem::path programDir, tavrin::CuePlayer& player, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     std::filesystem::path SettingsPath() const { return tavrin::SettingsFile::PathIn(programDir_); }
 
     // Controls, named as designed.
-    TLabel* Label_tm = nullptr;
-    TRzLEDDisplay* RzLED = nullptr;
-    TTimer* tmr = nullptr;
+    TextDisplay* Label_tm = nullptr;
+    LedDisplay* RzLED = nullptr;
+    TickTimer* tmr = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N11 = nullptr; // 开始倒时 F1
     QAction* N12 = nullptr; // 暂停倒时 F2
@@ -84,8 +84,8 @@ public slots:
     void N11Click();
     void N12Click();
     void N13Click();
-    void N3Click(); // ui/Unit1Dialogs.cpp
-    void N6Click(); // ui/Unit1Dialogs.cpp
+    void N3Click(); // ui/MainWindowDialogs.cpp
+    void N6Click(); // ui/MainWindowDialogs.cpp
     void N5Click();
     void N7Click();
     void N4Click();
@@ -118,4 +118,4 @@ private:
 };
 
 // The current main form.
-extern TFrmMain* FrmMain;
+extern MainWindow* FrmMain;
