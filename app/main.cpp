@@ -47,8 +47,8 @@ int main(int argc, char** argv)
 
     const std::filesystem::path programDir = tavrin::ProgramDir();
     SoundCuePlayer player(programDir);
-    MainWindow form(programDir, player);
-    InstallBenchHooks(&form);
-    form.show();
+    MainWindow window(programDir, player);
+    InstallBenchHooks(&window);
+    window.show();
     return app.exec();
 }

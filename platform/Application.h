@@ -36,3 +36,12 @@ void Guarded(F&& handler)
         ReportCurrentException();
     }
 }
+
+// The slot to connect a window's handler with: runs `handler` on `receiver` through Guarded.
+// Handlers never guard themselves; whoever calls one does, a connection through this and an
+// event override or a constructor through Guarded.
+template <typename T, typename... Args>
+auto GuardedSlot(T* receiver, void (T::*handler)(Args...))
+{
+    return [receiver, handler](Args... args) { Guarded([&] { (receiver->*handler)(args...); }); };
+}

@@ -204,12 +204,12 @@ void LedDisplay::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The middle and right buttons have their own meanings (the right one opens the menu).
     if (event->button() == Qt::LeftButton)
-        emit DblClick();
+        emit doubleClicked();
     QWidget::mouseDoubleClickEvent(event);
 }
 
 void LedDisplay::mouseMoveEvent(QMouseEvent* event)
 {
-    emit MouseMove(event);
+    emit mouseMoved(event);
     QWidget::mouseMoveEvent(event);
 }

@@ -38,8 +38,8 @@ public:
     QRect CellRect(int index) const;
 
 signals:
-    void DblClick(); // left button only
-    void MouseMove(QMouseEvent* event);
+    void doubleClicked(); // left button only
+    void mouseMoved(QMouseEvent* event);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

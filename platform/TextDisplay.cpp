@@ -162,12 +162,12 @@ void TextDisplay::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The middle and right buttons have their own meanings (the right one opens the menu).
     if (event->button() == Qt::LeftButton)
-        emit DblClick();
+        emit doubleClicked();
     QWidget::mouseDoubleClickEvent(event);
 }
 
 void TextDisplay::mouseMoveEvent(QMouseEvent* event)
 {
-    emit MouseMove(event);
+    emit mouseMoved(event);
     QWidget::mouseMoveEvent(event);
 }

@@ -23,8 +23,8 @@ public:
     QRegion ChangedArea(const QString& from, const QString& to) const;
 
 signals:
-    void DblClick(); // left button only
-    void MouseMove(QMouseEvent* event);
+    void doubleClicked(); // left button only
+    void mouseMoved(QMouseEvent* event);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

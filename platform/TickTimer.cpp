@@ -138,7 +138,7 @@ void TickTimer::OnWake()
     const tavrin::DueTicks due = tavrin::TicksDue(startNs_, intervalMs_ * kNsPerMs, ticksDone_, NowNs());
     for (std::int64_t i = 0; i < due.Count; ++i) {
         ++ticksDone_;
-        emit Timer();
+        emit timeout();
         // The handler disabled the timer or restarted it: the old schedule is over.
         if (generation != generation_)
             return;

@@ -24,7 +24,7 @@ public:
     void SetInterval(int ms);
 
 signals:
-    void Timer();
+    void timeout();
 
 protected:
     static constexpr std::int64_t kDisarmed = -1;

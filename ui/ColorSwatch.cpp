@@ -32,5 +32,5 @@ void ColorSwatch::mouseReleaseEvent(QMouseEvent* event)
         return;
     event->accept();
     if (rect().contains(event->position().toPoint()))
-        emit Click();
+        emit clicked();
 }

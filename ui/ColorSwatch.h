@@ -15,7 +15,7 @@ public:
     void SetColor(tavrin::ColorValue color);
 
 signals:
-    void Click();
+    void clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -10,12 +10,11 @@
 #include "DigitField.h"
 #include "core/FontPoints.h"
 #include "core/FontStyleName.h"
+#include "platform/Application.h"
 #include "platform/FixedDialogFrame.h"
 #include "platform/FontSubstitutes.h"
 #include "platform/MessageBox.h"
 #include "platform/QtColors.h"
-
-FontDialog* myfontdialog = nullptr;
 
 namespace {
 
@@ -45,10 +44,10 @@ ColorSwatch* MakeSwatch(QWidget* parent, int x, int y)
 
 // A list's click copies its chosen item into the field above it, whether the item was
 // chosen with the mouse (each click, also on the current item) or the keyboard.
-void OnListClick(QListWidget* list, FontDialog* form, void (FontDialog::*handler)())
+void OnListClick(QListWidget* list, FontDialog* dialog, void (FontDialog::*handler)())
 {
-    QObject::connect(list, &QListWidget::itemClicked, form, handler);
-    QObject::connect(list, &QListWidget::currentRowChanged, form, handler);
+    QObject::connect(list, &QListWidget::itemClicked, dialog, GuardedSlot(dialog, handler));
+    QObject::connect(list, &QListWidget::currentRowChanged, dialog, GuardedSlot(dialog, handler));
 }
 
 void CopyChosen(const QListWidget* list, QLineEdit* edit)
@@ -66,59 +65,60 @@ FontDialog::FontDialog(QWidget* parent) : QDialog(parent)
     setFont(DialogFont(16));
     resize(560, 359);
 
-    // Created in tab order: ListBox1, Edit1, Edit2, ListBox2, Edit3, ListBox3, Button1, Button2.
-    ListBox1 = MakeList(this, 32, 40, 185, 137);
-    Edit1 = new QLineEdit(this);
-    Edit1->setGeometry(32, 16, 185, 24);
-    Edit2 = new QLineEdit(this);
-    Edit2->setGeometry(246, 16, 121, 24);
-    ListBox2 = MakeList(this, 246, 40, 121, 137);
+    // Created in tab order: familyList, familyEdit, styleEdit, styleList, sizeEdit, sizeList,
+    // okButton, cancelButton.
+    familyList = MakeList(this, 32, 40, 185, 137);
+    familyEdit = new QLineEdit(this);
+    familyEdit->setGeometry(32, 16, 185, 24);
+    styleEdit = new QLineEdit(this);
+    styleEdit->setGeometry(246, 16, 121, 24);
+    styleList = MakeList(this, 246, 40, 121, 137);
     for (std::string_view name : tavrin::FontStyleNames())
-        ListBox2->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
-    Edit3 = new QLineEdit(this);
-    Edit3->setGeometry(398, 16, 121, 24);
-    new DigitField(Edit3, [this](QChar& key) { Edit3KeyPress(key); });
-    ListBox3 = MakeList(this, 398, 40, 121, 137);
+        styleList->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    sizeEdit = new QLineEdit(this);
+    sizeEdit->setGeometry(398, 16, 121, 24);
+    new DigitField(sizeEdit, FilterDigitKey);
+    sizeList = MakeList(this, 398, 40, 121, 137);
     for (int size : tavrin::ListedFontPoints())
-        ListBox3->addItem(QString::number(size));
+        sizeList->addItem(QString::number(size));
 
-    Label2 = MakeLabel(QStringLiteral("开始倒计时后文字颜色："), this, 32, 192, 176, 16);
-    Label1 = MakeSwatch(this, 211, 193);
-    Label3 = MakeLabel(QStringLiteral("(点击颜色块选择)"), this, 256, 194, 128, 16);
-    Label4 = MakeLabel(QStringLiteral("第一次提醒后文字颜色："), this, 32, 224, 176, 16);
-    Label5 = MakeSwatch(this, 211, 226);
-    Label6 = MakeLabel(QStringLiteral("窗口背景颜色（透明时无效）："), this, 32, 256, 224, 16);
-    Label7 = MakeSwatch(this, 259, 257);
-    Label8 = MakeLabel(QStringLiteral("Tavrin 倒计时 V1.1 —— 由 Tavrin 制作"), this, 77, 329, 400, 16);
-    QPalette maroon = Label8->palette();
+    textColorLabel = MakeLabel(QStringLiteral("开始倒计时后文字颜色："), this, 32, 192, 176, 16);
+    textColorSwatch = MakeSwatch(this, 211, 193);
+    swatchHintLabel = MakeLabel(QStringLiteral("(点击颜色块选择)"), this, 256, 194, 128, 16);
+    reminderColorLabel = MakeLabel(QStringLiteral("第一次提醒后文字颜色："), this, 32, 224, 176, 16);
+    reminderColorSwatch = MakeSwatch(this, 211, 226);
+    backgroundColorLabel = MakeLabel(QStringLiteral("窗口背景颜色（透明时无效）："), this, 32, 256, 224, 16);
+    backgroundColorSwatch = MakeSwatch(this, 259, 257);
+    creditLabel = MakeLabel(QStringLiteral("Tavrin 倒计时 V1.1 —— 由 Tavrin 制作"), this, 77, 329, 400, 16);
+    QPalette maroon = creditLabel->palette();
     maroon.setColor(QPalette::WindowText, ToQColor(0x00000080)); // clMaroon
-    Label8->setPalette(maroon);
+    creditLabel->setPalette(maroon);
 
-    Button1 = new QPushButton(QStringLiteral("确定"), this);
-    Button1->setGeometry(155, 294, 75, 25);
-    Button2 = new QPushButton(QStringLiteral("取消"), this);
-    Button2->setGeometry(299, 293, 75, 25);
+    okButton = new QPushButton(QStringLiteral("确定"), this);
+    okButton->setGeometry(155, 294, 75, 25);
+    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton->setGeometry(299, 293, 75, 25);
 
-    ColorDialog1 = new QColorDialog(this);
+    colorPicker = new QColorDialog(this);
 
-    QWidget* order[] = {ListBox1, Edit1, Edit2, ListBox2, Edit3, ListBox3, Button1, Button2};
+    QWidget* order[] = {familyList, familyEdit, styleEdit, styleList, sizeEdit, sizeList, okButton, cancelButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     MakeNoButtonDefault(this);
-    OnListClick(ListBox1, this, &FontDialog::ListBox1Click);
-    OnListClick(ListBox2, this, &FontDialog::ListBox2Click);
-    OnListClick(ListBox3, this, &FontDialog::ListBox3Click);
-    connect(Label1, &ColorSwatch::Click, this, &FontDialog::Label1Click);
-    connect(Label5, &ColorSwatch::Click, this, &FontDialog::Label5Click);
-    connect(Label7, &ColorSwatch::Click, this, &FontDialog::Label7Click);
-    connect(Button1, &QPushButton::clicked, this, &FontDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &FontDialog::Button2Click);
+    OnListClick(familyList, this, &FontDialog::familyChosen);
+    OnListClick(styleList, this, &FontDialog::styleChosen);
+    OnListClick(sizeList, this, &FontDialog::sizeChosen);
+    connect(textColorSwatch, &ColorSwatch::clicked, this, GuardedSlot(this, &FontDialog::pickTextColor));
+    connect(reminderColorSwatch, &ColorSwatch::clicked, this, GuardedSlot(this, &FontDialog::pickReminderColor));
+    connect(backgroundColorSwatch, &ColorSwatch::clicked, this, GuardedSlot(this, &FontDialog::pickBackgroundColor));
+    connect(okButton, &QPushButton::clicked, this, GuardedSlot(this, &FontDialog::confirm));
+    connect(cancelButton, &QPushButton::clicked, this, GuardedSlot(this, &FontDialog::cancel));
 
-    FormCreate();
+    listFamilies();
 }
 
-void FontDialog::FormCreate()
+void FontDialog::listFamilies()
 {
     // Fontconfig lists a family once per foundry ("C059 [urw]"); the name alone finds it.
     static const QRegularExpression foundry(QStringLiteral(" \\[[^\\]]*\\]$"));
@@ -133,65 +133,60 @@ void FontDialog::FormCreate()
             families << name;
     families.sort(Qt::CaseInsensitive);
     families.removeDuplicates();
-    ListBox1->addItem(QStringLiteral("Default"));
-    ListBox1->addItems(families);
+    familyList->addItem(QStringLiteral("Default"));
+    familyList->addItems(families);
 }
 
-void FontDialog::ListBox1Click()
+void FontDialog::familyChosen()
 {
-    CopyChosen(ListBox1, Edit1);
+    CopyChosen(familyList, familyEdit);
 }
 
-void FontDialog::ListBox2Click()
+void FontDialog::styleChosen()
 {
-    CopyChosen(ListBox2, Edit2);
+    CopyChosen(styleList, styleEdit);
 }
 
-void FontDialog::ListBox3Click()
+void FontDialog::sizeChosen()
 {
-    CopyChosen(ListBox3, Edit3);
+    CopyChosen(sizeList, sizeEdit);
 }
 
-void FontDialog::Edit3KeyPress(QChar& key)
+void FontDialog::pickTextColor()
 {
-    FilterDigitKey(key);
+    pickColor(textColorSwatch);
 }
 
-void FontDialog::Label1Click()
+void FontDialog::pickReminderColor()
 {
-    PickColor(Label1);
+    pickColor(reminderColorSwatch);
 }
 
-void FontDialog::Label5Click()
+void FontDialog::pickBackgroundColor()
 {
-    PickColor(Label5);
+    pickColor(backgroundColorSwatch);
 }
 
-void FontDialog::Label7Click()
+void FontDialog::pickColor(ColorSwatch* swatch)
 {
-    PickColor(Label7);
+    colorPicker->setCurrentColor(ToQColor(swatch->Color()));
+    if (colorPicker->exec() == QDialog::Accepted)
+        swatch->SetColor(ToColorValue(colorPicker->selectedColor()));
 }
 
-void FontDialog::PickColor(ColorSwatch* swatch)
+void FontDialog::confirm()
 {
-    ColorDialog1->setCurrentColor(ToQColor(swatch->Color()));
-    if (ColorDialog1->exec() == QDialog::Accepted)
-        swatch->SetColor(ToColorValue(ColorDialog1->selectedColor()));
-}
-
-void FontDialog::Button1Click()
-{
-    Accepted = true;
+    confirmed = true;
     close();
 }
 
-void FontDialog::Button2Click()
+void FontDialog::cancel()
 {
-    Accepted = false;
+    confirmed = false;
     close();
 }
 
-void FontDialog::FormDblClick()
+void FontDialog::thank()
 {
     ShowMessage(QStringLiteral("提示"), QStringLiteral("感谢使用 Tavrin 倒计时！"));
 }
@@ -201,7 +196,7 @@ void FontDialog::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint())) {
         event->accept();
-        FormDblClick();
+        Guarded([this] { thank(); });
         return;
     }
     QDialog::mouseDoubleClickEvent(event);

@@ -1,4 +1,4 @@
-// The main form: its design, form events, countdown binding, commands and keys.
+// The main window: its controls, settings, countdown binding, commands and keys.
 #include "MainWindow.h"
 
 #include <QApplication>
@@ -20,8 +20,6 @@
 #include "platform/WindowDrag.h"
 #include "platform/WindowFrame.h"
 #include "platform/WindowOuterSize.h"
-
-MainWindow* FrmMain = nullptr;
 
 namespace {
 
@@ -67,170 +65,162 @@ QSize FitToScreen(QSize outer, const QScreen* screen)
 MainWindow::MainWindow(std::filesystem::path programDir, tavrin::CuePlayer& player, QWidget* parent)
     : QWidget(parent), programDir_(std::move(programDir)), player_(player)
 {
-    FrmMain = this;
-    BuildControls();
-    BuildMenu();
+    buildControls();
+    buildMenu();
 
     // Creation goes on after a failure, which the error report shows.
-    Guarded([this] { FormCreate(); });
+    Guarded([this] { readSettings(); });
 }
 
-MainWindow::~MainWindow()
-{
-    if (FrmMain == this)
-        FrmMain = nullptr;
-}
+MainWindow::~MainWindow() = default;
 
-void MainWindow::BuildControls()
+void MainWindow::buildControls()
 {
     setWindowTitle(QStringLiteral("Tavrin- V1.1"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    // The form takes the keyboard itself so that it sees every key first.
+    // The window takes the keyboard itself so that it sees every key first.
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     move(290, -1);
     // Before the native window exists: see-through needs it made with an alpha channel.
     ColorKeyTransparency::Of(this);
 
-    Label_tm = new TextDisplay(QStringLiteral("Label_tm"), this);
-    Label_tm->setObjectName(QStringLiteral("Label_tm"));
-    Label_tm->setAlignment(Qt::AlignCenter);
-    Label_tm->setFocusPolicy(Qt::NoFocus);
+    textDisplay = new TextDisplay(QString(), this);
+    textDisplay->setObjectName(QStringLiteral("textDisplay"));
+    textDisplay->setAlignment(Qt::AlignCenter);
+    textDisplay->setFocusPolicy(Qt::NoFocus);
     QFont font(QStringLiteral("Arial Narrow"));
     font.setBold(true);
     font.setPixelSize(67);
-    Label_tm->setFont(font);
+    textDisplay->setFont(font);
 
-    RzLED = new LedDisplay(this);
-    RzLED->setObjectName(QStringLiteral("RzLED"));
-    RzLED->SetBorderOuter(LedDisplay::Border::None);
-    RzLED->SetAlignment(Qt::AlignCenter);
-    RzLED->SetCaption(QStringLiteral("00"));
-    RzLED->SetSegOffColor(Qt::black);
-    RzLED->setFocusPolicy(Qt::NoFocus);
-    RzLED->setVisible(false);
+    ledDisplay = new LedDisplay(this);
+    ledDisplay->setObjectName(QStringLiteral("ledDisplay"));
+    ledDisplay->SetBorderOuter(LedDisplay::Border::None);
+    ledDisplay->SetAlignment(Qt::AlignCenter);
+    ledDisplay->SetCaption(QStringLiteral("00"));
+    ledDisplay->SetSegOffColor(Qt::black);
+    ledDisplay->setFocusPolicy(Qt::NoFocus);
+    ledDisplay->setVisible(false);
 
-    SetColor(ToQColor(0x00000080)); // clMaroon until the first load
+    setWindowColor(ToQColor(0x00000080)); // clMaroon until the first load
     outerSize_ = &WindowOuterSize::Of(this);
-    SetOuterSize(QSize(473, 149));
+    setOuterSize(QSize(473, 149));
 
-    tmr = new TickTimer(this);
-    tmr->SetInterval(1000);
-    tmr->SetEnabled(false);
+    tickTimer = new TickTimer(this);
+    tickTimer->SetInterval(1000);
+    tickTimer->SetEnabled(false);
 
-    const auto guardedSlot = [this](void (MainWindow::*handler)()) {
-        return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(tmr, &TickTimer::Timer, this, guardedSlot(&MainWindow::tmrTimer));
-    connect(Label_tm, &TextDisplay::DblClick, this, guardedSlot(&MainWindow::Label_tmDblClick));
-    connect(RzLED, &LedDisplay::DblClick, this, guardedSlot(&MainWindow::Label_tmDblClick));
-    connect(Label_tm, &TextDisplay::MouseMove, this, [this](QMouseEvent* e) { Guarded([&] { Label_tmMouseMove(e); }); });
-    connect(RzLED, &LedDisplay::MouseMove, this, [this](QMouseEvent* e) { Guarded([&] { RzLEDMouseMove(e); }); });
+    connect(tickTimer, &TickTimer::timeout, this, GuardedSlot(this, &MainWindow::tick));
+    connect(textDisplay, &TextDisplay::doubleClicked, this, GuardedSlot(this, &MainWindow::toggleRunning));
+    connect(ledDisplay, &LedDisplay::doubleClicked, this, GuardedSlot(this, &MainWindow::toggleRunning));
+    connect(textDisplay, &TextDisplay::mouseMoved, this, GuardedSlot(this, &MainWindow::dragWindow));
+    connect(ledDisplay, &LedDisplay::mouseMoved, this, GuardedSlot(this, &MainWindow::dragWindow));
 }
 
-void MainWindow::BuildMenu()
+void MainWindow::buildMenu()
 {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    contextMenu = new QMenu(this);
+    contextMenu->setObjectName(QStringLiteral("contextMenu"));
 
     const auto item = [this](const char* name, const QString& caption, void (MainWindow::*handler)(),
                              QKeySequence shortcut = {}) {
-        auto* action = PopupMenu1->addAction(caption);
+        auto* action = contextMenu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         if (!shortcut.isEmpty()) {
             action->setShortcut(shortcut);
             // On the window as well, so the key works while the menu is closed.
             action->setShortcutContext(Qt::WindowShortcut);
-            // One command per press; the release runs it once more through FormKeyUp.
+            // One command per press; the release runs it once more through keyUp.
             action->setAutoRepeat(false);
             addAction(action);
         }
-        connect(action, &QAction::triggered, this, [this, action, handler] {
-            // A checkable item's handler flips its own check mark: undo the menu's flip.
+        // A checkable item's handler flips its own check mark: undo the menu's flip first.
+        connect(action, &QAction::triggered, this, [action] {
             if (action->isCheckable())
                 action->setChecked(!action->isChecked());
-            Guarded([this, handler] { (this->*handler)(); });
         });
+        connect(action, &QAction::triggered, this, GuardedSlot(this, handler));
         return action;
     };
 
-    N11 = item("N11", QStringLiteral("开始倒时"), &MainWindow::N11Click, QKeySequence(Qt::Key_F1));
-    N12 = item("N12", QStringLiteral("暂停倒时"), &MainWindow::N12Click, QKeySequence(Qt::Key_F2));
-    N13 = item("N13", QStringLiteral("复位计时"), &MainWindow::N13Click, QKeySequence(Qt::Key_F3));
-    N3 = item("N3", QStringLiteral("设置时间"), &MainWindow::N3Click);
-    N6 = item("N6", QStringLiteral("设置字体"), &MainWindow::N6Click);
-    N5 = item("N5", QStringLiteral("无边框"), &MainWindow::N5Click);
-    N7 = item("N7", QStringLiteral("窗口透明"), &MainWindow::N7Click);
-    N5->setCheckable(true);
-    N7->setCheckable(true);
-    N2 = PopupMenu1->addSeparator();
-    N2->setObjectName(QStringLiteral("N2"));
-    N4 = item("N4", QStringLiteral("退出"), &MainWindow::N4Click);
+    startAction = item("startAction", QStringLiteral("开始倒时"), &MainWindow::start, QKeySequence(Qt::Key_F1));
+    pauseAction = item("pauseAction", QStringLiteral("暂停倒时"), &MainWindow::pause, QKeySequence(Qt::Key_F2));
+    resetAction = item("resetAction", QStringLiteral("复位计时"), &MainWindow::reset, QKeySequence(Qt::Key_F3));
+    editTimeAction = item("editTimeAction", QStringLiteral("设置时间"), &MainWindow::editTime);
+    editFontAction = item("editFontAction", QStringLiteral("设置字体"), &MainWindow::editFont);
+    borderlessAction = item("borderlessAction", QStringLiteral("无边框"), &MainWindow::toggleBorderless);
+    transparentAction = item("transparentAction", QStringLiteral("窗口透明"), &MainWindow::toggleTransparent);
+    borderlessAction->setCheckable(true);
+    transparentAction->setCheckable(true);
+    menuSeparator = contextMenu->addSeparator();
+    menuSeparator->setObjectName(QStringLiteral("menuSeparator"));
+    quitAction = item("quitAction", QStringLiteral("退出"), &MainWindow::quit);
 
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { Guarded([this] { PopupMenu1Popup(); }); });
+    connect(contextMenu, &QMenu::aboutToShow, this, GuardedSlot(this, &MainWindow::prepareMenu));
 }
 
 // ---- Properties -------------------------------------------------------------------------
 
-QString MainWindow::DisplayText() const
+QString MainWindow::displayText() const
 {
-    return Label_tm->text();
+    return textDisplay->text();
 }
 
-void MainWindow::SetDisplayText(const QString& text)
+void MainWindow::setDisplayText(const QString& text)
 {
-    Label_tm->setText(text);
-    RzLED->SetCaption(text);
+    textDisplay->setText(text);
+    ledDisplay->SetCaption(text);
 }
 
-QColor MainWindow::Color() const
+QColor MainWindow::windowColor() const
 {
     return palette().color(QPalette::Window);
 }
 
-void MainWindow::SetColor(const QColor& color)
+void MainWindow::setWindowColor(const QColor& color)
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, color);
     setPalette(pal);
-    // Label_tm is opaque in the form's colour.
-    QPalette labelPal = Label_tm->palette();
+    // textDisplay is opaque in the window's colour.
+    QPalette labelPal = textDisplay->palette();
     labelPal.setColor(QPalette::Window, color);
-    Label_tm->setPalette(labelPal);
+    textDisplay->setPalette(labelPal);
 }
 
-QColor MainWindow::LabelFontColour() const
+QColor MainWindow::textColor() const
 {
-    return Label_tm->palette().color(QPalette::WindowText);
+    return textDisplay->palette().color(QPalette::WindowText);
 }
 
-void MainWindow::SetLabelFontColour(const QColor& color)
+void MainWindow::setTextColor(const QColor& color)
 {
-    QPalette pal = Label_tm->palette();
+    QPalette pal = textDisplay->palette();
     pal.setColor(QPalette::WindowText, color);
-    Label_tm->setPalette(pal);
+    textDisplay->setPalette(pal);
 }
 
-void MainWindow::SetBackColorValue(tavrin::ColorValue value)
+void MainWindow::setBackColorValue(tavrin::ColorValue value)
 {
     backColorValue_ = value;
-    RzLED->SetBackColor(ToQColor(value));
+    ledDisplay->SetBackColor(ToQColor(value));
 }
 
-QSize MainWindow::OuterSize() const
+QSize MainWindow::outerSize() const
 {
     return outerSize_->OuterSize();
 }
 
-void MainWindow::SetOuterSize(QSize size)
+void MainWindow::setOuterSize(QSize size)
 {
     outerSize_->SetOuterSize(FitToScreen(size, screen()));
 }
 
-// ---- Form events ------------------------------------------------------------------------
+// ---- Settings ---------------------------------------------------------------------------
 
 // Tells, once per run, that set.ini can be neither read nor written; true when it cannot.
-bool MainWindow::ReportUnusableSettings(const tavrin::SettingsFile& file)
+bool MainWindow::reportUnusableSettings(const tavrin::SettingsFile& file)
 {
     const auto why = file.Unusable();
     if (why && !unusableReported_) {
@@ -240,202 +230,192 @@ bool MainWindow::ReportUnusableSettings(const tavrin::SettingsFile& file)
     return why.has_value();
 }
 
-void MainWindow::FormCreate()
+void MainWindow::readSettings()
 {
-    tavrin::SettingsFile file(SettingsPath());
-    ReportUnusableSettings(file); // its reads give the defaults
+    tavrin::SettingsFile file(settingsPath());
+    reportUnusableSettings(file); // its reads give the defaults
     const int width = file.ReadNumber("set", "formwidth", 473);
     const int height = file.ReadNumber("set", "formheight", 149);
-    SetOuterSize(QSize(width, height));
+    setOuterSize(QSize(width, height));
 
-    QFont font = Label_tm->font();
+    QFont font = textDisplay->font();
     font.setPointSize(tavrin::FitFontPoints(file.ReadNumber("set", "labelfontsize", tavrin::DefaultFontPoints)));
     font.setFamily(QString::fromStdString(file.ReadText("set", "labelfontname", "宋体")));
-    Label_tm->setFont(font);
+    textDisplay->setFont(font);
 
-    // Stored before it is converted, so an invalid text fails again in LoadCountdown.
-    Countdown.LabelFontColor = file.ReadText("set", "labelfontcolor", "clLime");
-    SetLabelFontColour(ColourOf(Countdown.LabelFontColor));
-    Countdown.LabelFontOneColor = file.ReadText("set", "labelfontonecolor", "clred");
-    SetBackColorValue(tavrin::ColorFromText(file.ReadText("set", "backcolor", "clBlack")));
+    // Stored before it is converted, so an invalid text fails again in loadCountdown.
+    countdown.LabelFontColor = file.ReadText("set", "labelfontcolor", "clLime");
+    setTextColor(ColourOf(countdown.LabelFontColor));
+    countdown.LabelFontOneColor = file.ReadText("set", "labelfontonecolor", "clred");
+    setBackColorValue(tavrin::ColorFromText(file.ReadText("set", "backcolor", "clBlack")));
 }
 
-void MainWindow::FormShow()
+void MainWindow::writeSettings()
 {
-    LoadCountdown();
-}
-
-void MainWindow::FormClose()
-{
-    tavrin::SettingsFile file(SettingsPath());
-    if (ReportUnusableSettings(file))
+    tavrin::SettingsFile file(settingsPath());
+    if (reportUnusableSettings(file))
         return; // left as it is, as the report said
-    const QSize outer = OuterSize();
+    const QSize outer = outerSize();
     file.WriteNumber("set", "formwidth", outer.width());
     file.WriteNumber("set", "formheight", outer.height());
-    const QFont font = Label_tm->font();
+    const QFont font = textDisplay->font();
     file.WriteNumber("set", "labelfontsize", font.pointSize());
     file.WriteText("set", "labelfontname", font.family().toStdString());
-    file.WriteText("set", "labelfontcolor", Countdown.LabelFontColor);
-    file.WriteText("set", "labelfontonecolor", Countdown.LabelFontOneColor);
-    file.WriteText("set", "backcolor", tavrin::ColorToText(BackColorValue()));
+    file.WriteText("set", "labelfontcolor", countdown.LabelFontColor);
+    file.WriteText("set", "labelfontonecolor", countdown.LabelFontOneColor);
+    file.WriteText("set", "backcolor", tavrin::ColorToText(backColorValue()));
 }
 
-void MainWindow::FormKeyUp(int key)
+void MainWindow::keyUp(int key)
 {
     if (key == VK_F1)
-        N11Click();
+        start();
     if (key == VK_F2)
-        N12Click();
+        pause();
     if (key == VK_F3)
-        N13Click();
+        reset();
     if (key == VK_F10)
         setWindowTitle(ContactCaption);
 }
 
 // ---- Countdown --------------------------------------------------------------------------
 
-void MainWindow::LoadCountdown()
+void MainWindow::loadCountdown()
 {
     tavrin::LoadedCountdown loaded;
     {
-        const tavrin::SettingsFile file(SettingsPath());
-        loaded = tavrin::LoadCountdown(file, Countdown);
+        const tavrin::SettingsFile file(settingsPath());
+        loaded = tavrin::LoadCountdown(file, countdown);
     }
-    Label_tm->setVisible(!loaded.ShowLed);
-    RzLED->setVisible(loaded.ShowLed);
-    SetDisplayText(QString::fromStdString(loaded.DisplayText));
+    textDisplay->setVisible(!loaded.ShowLed);
+    ledDisplay->setVisible(loaded.ShowLed);
+    setDisplayText(QString::fromStdString(loaded.DisplayText));
 
-    // Back to the counting colour; the background is shared by both displays and the form.
-    SetLabelFontColour(ColourOf(Countdown.LabelFontColor));
-    RzLED->SetSegOnColor(LabelFontColour());
-    SetColor(RzLED->BackColor());
-    RzLED->SetSegOffColor(RzLED->BackColor());
+    // Back to the counting colour; the background is shared by both displays and the window.
+    setTextColor(ColourOf(countdown.LabelFontColor));
+    ledDisplay->SetSegOnColor(textColor());
+    setWindowColor(ledDisplay->BackColor());
+    ledDisplay->SetSegOffColor(ledDisplay->BackColor());
 }
 
-void MainWindow::tmrTimer()
+void MainWindow::tick()
 {
-    std::string shown = DisplayText().toStdString();
-    if (tavrin::IsAtOrPastEnd(shown, Countdown.MinutesMode)) {
+    std::string shown = displayText().toStdString();
+    if (tavrin::IsAtOrPastEnd(shown, countdown.MinutesMode)) {
         try {
-            LoadCountdown();
+            loadCountdown();
         } catch (...) {
             // Otherwise every following tick would fail the same way and pile up reports.
-            tmr->SetEnabled(false);
+            tickTimer->SetEnabled(false);
             throw;
         }
-        shown = DisplayText().toStdString();
-        if (tavrin::IsAtOrPastEnd(shown, Countdown.MinutesMode)) {
-            tmr->SetEnabled(false);
+        shown = displayText().toStdString();
+        if (tavrin::IsAtOrPastEnd(shown, countdown.MinutesMode)) {
+            tickTimer->SetEnabled(false);
             return;
         }
     }
 
-    const tavrin::TickOutcome outcome = tavrin::Tick(Countdown, shown);
-    SetDisplayText(QString::fromStdString(outcome.DisplayText));
+    const tavrin::TickOutcome outcome = tavrin::Tick(countdown, shown);
+    setDisplayText(QString::fromStdString(outcome.DisplayText));
     for (const tavrin::Cue cue : outcome.Cues)
-        PlayWave(tavrin::CueName(cue));
+        playCue(tavrin::CueName(cue));
     if (outcome.StopTimer)
-        tmr->SetEnabled(false);
+        tickTimer->SetEnabled(false);
     if (outcome.Failed)
-        return FailTick();
+        return failTick();
     if (outcome.ReminderColour) {
         QColor reminder;
         try {
-            reminder = ColourOf(Countdown.LabelFontOneColor);
+            reminder = ColourOf(countdown.LabelFontOneColor);
         } catch (const std::exception&) {
-            return FailTick();
+            return failTick();
         }
-        SetLabelFontColour(reminder);
-        RzLED->SetSegOnColor(reminder);
+        setTextColor(reminder);
+        ledDisplay->SetSegOnColor(reminder);
     }
 }
 
-void MainWindow::FailTick()
+void MainWindow::failTick()
 {
     // Stopped before the box opens: ticks would otherwise go on arriving under it.
-    tmr->SetEnabled(false);
+    tickTimer->SetEnabled(false);
     ShowMessage(ApplicationTitle(), QStringLiteral("设置时间错误。"));
 }
 
-void MainWindow::PlayWave(std::string_view name)
+void MainWindow::playCue(std::string_view name)
 {
     player_.PlayWave(name);
 }
 
 // ---- Commands ---------------------------------------------------------------------------
 
-void MainWindow::N11Click()
+void MainWindow::start()
 {
-    PlayWave(tavrin::CueName(tavrin::Cue::Start));
+    playCue(tavrin::CueName(tavrin::Cue::Start));
     // An ended countdown starts over at once, as the double-click restarts it.
-    if (tavrin::IsAtOrPastEnd(DisplayText().toStdString(), Countdown.MinutesMode))
-        RunFromConfiguredTime();
+    if (tavrin::IsAtOrPastEnd(displayText().toStdString(), countdown.MinutesMode))
+        runFromConfiguredTime();
     else
-        tmr->SetEnabled(true);
+        tickTimer->SetEnabled(true);
 }
 
-void MainWindow::N12Click()
+void MainWindow::pause()
 {
-    tmr->SetEnabled(false);
+    tickTimer->SetEnabled(false);
 }
 
-void MainWindow::N13Click()
+void MainWindow::reset()
 {
-    tmr->SetEnabled(false);
-    LoadCountdown();
+    tickTimer->SetEnabled(false);
+    loadCountdown();
 }
 
-void MainWindow::N5Click()
+void MainWindow::toggleBorderless()
 {
-    N5->setChecked(!N5->isChecked());
+    borderlessAction->setChecked(!borderlessAction->isChecked());
     // Only the frame changes: the countdown, its place on the screen and the other mode stay.
-    SetFrameless(this, N5->isChecked());
+    SetFrameless(this, borderlessAction->isChecked());
 }
 
-void MainWindow::N7Click()
+void MainWindow::toggleTransparent()
 {
-    N7->setChecked(!N7->isChecked());
+    transparentAction->setChecked(!transparentAction->isChecked());
     // The key is the colour of this moment; a later background is not keyed until the next toggle.
     ColorKeyTransparency& transparency = ColorKeyTransparency::Of(this);
-    transparency.SetKey(Color());
-    transparency.SetEnabled(N7->isChecked());
+    transparency.SetKey(windowColor());
+    transparency.SetEnabled(transparentAction->isChecked());
 }
 
-void MainWindow::N4Click()
+void MainWindow::quit()
 {
     close();
 }
 
-void MainWindow::PopupMenu1Popup()
+void MainWindow::prepareMenu()
 {
-    N6->setVisible(Label_tm->isVisibleTo(this));
+    editFontAction->setVisible(textDisplay->isVisibleTo(this));
 }
 
-void MainWindow::Label_tmDblClick()
+void MainWindow::toggleRunning()
 {
-    if (!tavrin::IsEndValue(DisplayText().toStdString())) {
-        tmr->SetEnabled(!tmr->Enabled());
+    if (!tavrin::IsEndValue(displayText().toStdString())) {
+        tickTimer->SetEnabled(!tickTimer->Enabled());
         return;
     }
-    PlayWave(tavrin::CueName(tavrin::Cue::Start));
-    RunFromConfiguredTime();
+    playCue(tavrin::CueName(tavrin::Cue::Start));
+    runFromConfiguredTime();
 }
 
-void MainWindow::RunFromConfiguredTime()
+void MainWindow::runFromConfiguredTime()
 {
-    tmr->SetEnabled(false);
-    LoadCountdown();
+    tickTimer->SetEnabled(false);
+    loadCountdown();
     // A configured time of 0 or less is already at its end: it is shown and nothing counts.
-    tmr->SetEnabled(!tavrin::IsAtOrPastEnd(DisplayText().toStdString(), Countdown.MinutesMode));
+    tickTimer->SetEnabled(!tavrin::IsAtOrPastEnd(displayText().toStdString(), countdown.MinutesMode));
 }
 
-void MainWindow::Label_tmMouseMove(QMouseEvent* event)
-{
-    DragWindow(this, *event);
-}
-
-void MainWindow::RzLEDMouseMove(QMouseEvent* event)
+void MainWindow::dragWindow(QMouseEvent* event)
 {
     DragWindow(this, *event);
 }
@@ -448,12 +428,12 @@ void MainWindow::showEvent(QShowEvent* event)
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    Guarded([this] { FormShow(); });
+    Guarded([this] { loadCountdown(); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    Guarded([this] { FormClose(); });
+    Guarded([this] { writeSettings(); });
     event->accept();
 }
 
@@ -462,8 +442,8 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // Both displays fill the client area on the same spot; no layout, so a big font
     // never forces the window larger.
-    Label_tm->setGeometry(rect());
-    RzLED->setGeometry(rect());
+    textDisplay->setGeometry(rect());
+    ledDisplay->setGeometry(rect());
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event)
@@ -472,10 +452,10 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event)
     if (event->isAutoRepeat())
         return;
     const int key = VirtualKey(event->key());
-    Guarded([this, key] { FormKeyUp(key); });
+    Guarded([this, key] { keyUp(key); });
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event)
 {
-    PopupMenu1->popup(event->globalPos());
+    contextMenu->popup(event->globalPos());
 }

@@ -1,4 +1,4 @@
-// The main form's commands that open the two dialogs.
+// The main window's commands that open the two dialogs.
 #include <memory>
 
 #include "MainWindow.h"
@@ -24,61 +24,58 @@ QString FromUtf8(std::string_view text)
 
 } // namespace
 
-void MainWindow::N3Click()
+void MainWindow::editTime()
 {
+    // Settings change only while the countdown stands still; it stays paused however the dialog ends.
+    tickTimer->SetEnabled(false);
     // Each opening gets a fresh dialog; the one of the previous opening has served its turn.
-    delete Frmset;
-    Frmset = new TimeDialog(this);
-    Frmset->exec();
+    delete timeDialog_;
+    timeDialog_ = new TimeDialog(settingsPath(), [this] { loadCountdown(); }, this);
+    timeDialog_->exec();
 }
 
-void MainWindow::N6Click()
+void MainWindow::editFont()
 {
     // The dialog goes at the end, also when a step fails.
-    struct ForgetDialog {
-        ~ForgetDialog() { myfontdialog = nullptr; }
-    };
     const std::unique_ptr<FontDialog> dialog(new FontDialog(this));
-    const ForgetDialog forget;
-    myfontdialog = dialog.get();
 
-    const QFont shown = Label_tm->font();
-    dialog->Edit1->setText(shown.family());
-    SelectExact(dialog->ListBox1, dialog->Edit1->text());
-    dialog->Edit2->setText(FromUtf8(tavrin::FontStyleName(StyleOf(shown))));
-    SelectExact(dialog->ListBox2, dialog->Edit2->text());
-    dialog->Edit3->setText(QString::number(shown.pointSize()));
-    SelectExact(dialog->ListBox3, dialog->Edit3->text());
-    if (!dialog->ListBox3->currentItem())
-        ShowRow(dialog->ListBox3, int(tavrin::NearestListedFontPoints(shown.pointSize())));
-    dialog->Label1->SetColor(tavrin::ColorFromText(Countdown.LabelFontColor));
-    dialog->Label5->SetColor(tavrin::ColorFromText(Countdown.LabelFontOneColor));
-    dialog->Label7->SetColor(BackColorValue());
+    const QFont shown = textDisplay->font();
+    dialog->familyEdit->setText(shown.family());
+    SelectExact(dialog->familyList, dialog->familyEdit->text());
+    dialog->styleEdit->setText(FromUtf8(tavrin::FontStyleName(StyleOf(shown))));
+    SelectExact(dialog->styleList, dialog->styleEdit->text());
+    dialog->sizeEdit->setText(QString::number(shown.pointSize()));
+    SelectExact(dialog->sizeList, dialog->sizeEdit->text());
+    if (!dialog->sizeList->currentItem())
+        ShowRow(dialog->sizeList, int(tavrin::NearestListedFontPoints(shown.pointSize())));
+    dialog->textColorSwatch->SetColor(tavrin::ColorFromText(countdown.LabelFontColor));
+    dialog->reminderColorSwatch->SetColor(tavrin::ColorFromText(countdown.LabelFontOneColor));
+    dialog->backgroundColorSwatch->SetColor(backColorValue());
 
     dialog->exec();
-    if (!dialog->Accepted)
+    if (!dialog->confirmed)
         return;
 
     // Applied step by step: an empty size stops here with name and style already taken.
-    QFont font = Label_tm->font();
-    font.setFamily(dialog->Edit1->text());
-    Label_tm->setFont(font);
-    if (const auto style = tavrin::FontStyleFromName(dialog->Edit2->text().toStdString())) {
+    QFont font = textDisplay->font();
+    font.setFamily(dialog->familyEdit->text());
+    textDisplay->setFont(font);
+    if (const auto style = tavrin::FontStyleFromName(dialog->styleEdit->text().toStdString())) {
         font.setBold(style->Bold);
         font.setItalic(style->Italic);
         font.setUnderline(style->Underline);
         font.setStrikeOut(style->StrikeOut);
-        Label_tm->setFont(font);
+        textDisplay->setFont(font);
     }
     // Held as at start-up, so the size drawn is the one saved and shown at the next start.
-    font.setPointSize(tavrin::FitFontPoints(tavrin::StrToInt(dialog->Edit3->text().toStdString())));
-    Label_tm->setFont(font);
+    font.setPointSize(tavrin::FitFontPoints(tavrin::StrToInt(dialog->sizeEdit->text().toStdString())));
+    textDisplay->setFont(font);
 
-    Countdown.LabelFontColor = tavrin::ColorToText(dialog->Label1->Color());
-    SetLabelFontColour(ToQColor(tavrin::ColorFromText(Countdown.LabelFontColor)));
-    Countdown.LabelFontOneColor = tavrin::ColorToText(dialog->Label5->Color());
+    countdown.LabelFontColor = tavrin::ColorToText(dialog->textColorSwatch->Color());
+    setTextColor(ToQColor(tavrin::ColorFromText(countdown.LabelFontColor)));
+    countdown.LabelFontOneColor = tavrin::ColorToText(dialog->reminderColorSwatch->Color());
     // The LED's lit colour waits for the next load; the background is shared at once.
-    SetBackColorValue(dialog->Label7->Color());
-    RzLED->SetSegOffColor(RzLED->BackColor());
-    SetColor(RzLED->BackColor());
+    setBackColorValue(dialog->backgroundColorSwatch->Color());
+    ledDisplay->SetSegOffColor(ledDisplay->BackColor());
+    setWindowColor(ledDisplay->BackColor());
 }

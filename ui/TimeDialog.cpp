@@ -6,13 +6,10 @@
 #include "DialogButtons.h"
 #include "DialogLook.h"
 #include "DigitField.h"
-#include "MainWindow.h"
 #include "core/IntText.h"
 #include "core/SettingsFile.h"
 #include "platform/Application.h"
 #include "platform/FixedDialogFrame.h"
-
-TimeDialog* Frmset = nullptr;
 
 namespace {
 
@@ -30,127 +27,104 @@ void MakeBlack(QLabel* label)
 
 } // namespace
 
-TimeDialog::TimeDialog(QWidget* parent) : QDialog(parent)
+TimeDialog::TimeDialog(std::filesystem::path settingsPath, std::function<void()> reloadCountdown, QWidget* parent)
+    : QDialog(parent), settingsPath_(std::move(settingsPath)), reloadCountdown_(std::move(reloadCountdown))
 {
     SetFixedDialogFrame(this);
     setWindowTitle(QStringLiteral("设置时间"));
     setFont(DialogFont(16));
     setFixedSize(289, 173);
 
-    // Created in tab order: Edit1, Edit2, CheckBox1 inside the group, then the two buttons.
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setGeometry(0, 0, 281, 121);
+    // Created in tab order: lengthEdit, reminderEdit, ledCheck inside the group, then the two buttons.
+    fieldsGroup = new QGroupBox(this);
+    fieldsGroup->setGeometry(0, 0, 281, 121);
 
-    Label1 = new QLabel(QStringLiteral("倒计时时间："), GroupBox1);
-    Label1->setGeometry(4, 19, 96, 16);
-    MakeBlack(Label1);
+    lengthLabel = new QLabel(QStringLiteral("倒计时时间："), fieldsGroup);
+    lengthLabel->setGeometry(4, 19, 96, 16);
+    MakeBlack(lengthLabel);
 
-    Edit1 = new QLineEdit(GroupBox1);
-    Edit1->setGeometry(95, 16, 73, 24);
+    lengthEdit = new QLineEdit(fieldsGroup);
+    lengthEdit->setGeometry(95, 16, 73, 24);
     QFont editFont(QStringLiteral("MS Sans Serif"));
     editFont.setPixelSize(13);
-    Edit1->setFont(editFont);
-    Edit1->setInputMethodHints(Qt::ImhDigitsOnly);
-    new DigitField(Edit1, [this](QChar& key) { Edit1KeyPress(key); });
-    Edit1->installEventFilter(this);
+    lengthEdit->setFont(editFont);
+    lengthEdit->setInputMethodHints(Qt::ImhDigitsOnly);
+    new DigitField(lengthEdit, FilterDigitKey);
+    lengthEdit->installEventFilter(this);
 
-    Label2 = new QLabel(QStringLiteral("秒"), GroupBox1);
-    Label2->setGeometry(172, 19, 16, 16);
-    MakeBlack(Label2);
+    lengthUnitLabel = new QLabel(QStringLiteral("秒"), fieldsGroup);
+    lengthUnitLabel->setGeometry(172, 19, 16, 16);
+    MakeBlack(lengthUnitLabel);
 
-    Label3 = new QLabel(QStringLiteral("第一次提醒时间："), GroupBox1);
-    Label3->setGeometry(5, 56, 128, 16);
+    reminderLabel = new QLabel(QStringLiteral("第一次提醒时间："), fieldsGroup);
+    reminderLabel->setGeometry(5, 56, 128, 16);
 
-    Edit2 = new QLineEdit(GroupBox1);
-    Edit2->setGeometry(130, 52, 65, 24);
-    new DigitField(Edit2, [this](QChar& key) { Edit2KeyPress(key); });
+    reminderEdit = new QLineEdit(fieldsGroup);
+    reminderEdit->setGeometry(130, 52, 65, 24);
+    new DigitField(reminderEdit, FilterDigitKey);
 
-    Label4 = new QLabel(QStringLiteral("秒(剩余)"), GroupBox1);
-    Label4->setGeometry(202, 56, 64, 16);
+    reminderUnitLabel = new QLabel(QStringLiteral("秒(剩余)"), fieldsGroup);
+    reminderUnitLabel->setGeometry(202, 56, 64, 16);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("时间显示为LED格式"), GroupBox1);
-    CheckBox1->setGeometry(8, 88, 185, 17);
+    ledCheck = new QCheckBox(QStringLiteral("时间显示为LED格式"), fieldsGroup);
+    ledCheck->setGeometry(8, 88, 185, 17);
 
-    Button1 = new QPushButton(QStringLiteral("确定"), this);
-    Button1->setGeometry(78, 135, 57, 25);
-    Button2 = new QPushButton(QStringLiteral("取消"), this);
-    Button2->setGeometry(158, 135, 57, 25);
+    okButton = new QPushButton(QStringLiteral("确定"), this);
+    okButton->setGeometry(78, 135, 57, 25);
+    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton->setGeometry(158, 135, 57, 25);
 
-    setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, CheckBox1);
-    setTabOrder(CheckBox1, Button1);
-    setTabOrder(Button1, Button2);
+    setTabOrder(lengthEdit, reminderEdit);
+    setTabOrder(reminderEdit, ledCheck);
+    setTabOrder(ledCheck, okButton);
+    setTabOrder(okButton, cancelButton);
 
     MakeNoButtonDefault(this);
-    connect(Button1, &QPushButton::clicked, this, &TimeDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TimeDialog::Button2Click);
+    connect(okButton, &QPushButton::clicked, this, GuardedSlot(this, &TimeDialog::confirm));
+    connect(cancelButton, &QPushButton::clicked, this, GuardedSlot(this, &TimeDialog::cancel));
 
-    Guarded([this] { FormCreate(); });
+    Guarded([this] { loadSettings(); });
 }
 
-// It goes with its owner, the main window, as well as at the next opening.
-TimeDialog::~TimeDialog()
+void TimeDialog::loadSettings()
 {
-    if (Frmset == this)
-        Frmset = nullptr;
+    const tavrin::SettingsFile file(settingsPath_);
+    ledCheck->setChecked(file.ReadFlag(kSection, "showled", false));
+    lengthEdit->setText(QString::fromStdString(file.ReadText(kSection, "time", "")));
+    reminderEdit->setText(QString::fromStdString(file.ReadText(kSection, "oneover", "")));
 }
 
-void TimeDialog::FormCreate()
+void TimeDialog::lengthEditLeft()
 {
-    // Settings change only while the countdown stands still; it stays paused however the dialog ends.
-    FrmMain->tmr->SetEnabled(false);
-
-    const tavrin::SettingsFile file(FrmMain->SettingsPath());
-    CheckBox1->setChecked(file.ReadFlag(kSection, "showled", false));
-    Edit1->setText(QString::fromStdString(file.ReadText(kSection, "time", "")));
-    Edit2->setText(QString::fromStdString(file.ReadText(kSection, "oneover", "")));
+    if (tavrin::StrToInt(lengthEdit->text().toStdString()) > kLongestShownSeconds)
+        ShowMessage(QStringLiteral("提示"), QStringLiteral("软件只支持分钟的倒计时，超过1小时也只是显示为分钟"));
 }
 
-void TimeDialog::Edit1KeyPress(QChar& key)
+void TimeDialog::confirm()
 {
-    FilterDigitKey(key);
+    {
+        tavrin::SettingsFile file(settingsPath_);
+        file.WriteFlag(kSection, "showled", ledCheck->isChecked());
+        file.WriteText(kSection, "time", lengthEdit->text().toStdString());
+        file.WriteText(kSection, "oneover", reminderEdit->text().toStdString());
+    }
+    reloadCountdown_();
+    close();
 }
 
-void TimeDialog::Edit2KeyPress(QChar& key)
-{
-    FilterDigitKey(key);
-}
-
-void TimeDialog::Edit1Exit()
-{
-    Guarded([this] {
-        if (tavrin::StrToInt(Edit1->text().toStdString()) > kLongestShownSeconds)
-            ShowMessage(QStringLiteral("提示"), QStringLiteral("软件只支持分钟的倒计时，超过1小时也只是显示为分钟"));
-    });
-}
-
-void TimeDialog::Button1Click()
-{
-    Guarded([this] {
-        {
-            tavrin::SettingsFile file(FrmMain->SettingsPath());
-            file.WriteFlag(kSection, "showled", CheckBox1->isChecked());
-            file.WriteText(kSection, "time", Edit1->text().toStdString());
-            file.WriteText(kSection, "oneover", Edit2->text().toStdString());
-        }
-        FrmMain->LoadCountdown();
-        close();
-    });
-}
-
-void TimeDialog::Button2Click()
+void TimeDialog::cancel()
 {
     close();
 }
 
-// Edit1 is left when the focus moves to another control of this dialog; the dialog losing
+// lengthEdit is left when the focus moves to another control of this dialog; the dialog losing
 // the focus to another window, or closing, does not count.
 bool TimeDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit1 && event->type() == QEvent::FocusOut) {
+    if (watched == lengthEdit && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
-            Edit1Exit();
+            Guarded([this] { lengthEditLeft(); });
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -8,38 +8,39 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <filesystem>
+#include <functional>
 
-// Made anew at every opening (FormCreate runs each time): it pauses the main form's countdown
-// and shows the stored values; OK writes them as typed and has the main form reload.
+// Made anew at every opening: shows the values stored in set.ini; OK writes them as typed and
+// has the countdown reloaded.
 class TimeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TimeDialog(QWidget* parent = nullptr);
-    ~TimeDialog() override;
+    // `settingsPath` is set.ini; `reloadCountdown` loads the countdown from it once OK wrote it.
+    TimeDialog(std::filesystem::path settingsPath, std::function<void()> reloadCountdown, QWidget* parent = nullptr);
 
-    // Controls, named as designed.
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr; // seconds of the countdown
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* Edit2 = nullptr; // seconds left at the first reminder
-    QLabel* Label4 = nullptr;
-    QCheckBox* CheckBox1 = nullptr; // LED display
-    QPushButton* Button1 = nullptr; // 确定
-    QPushButton* Button2 = nullptr; // 取消
+    QGroupBox* fieldsGroup = nullptr;
+    QLabel* lengthLabel = nullptr;
+    QLineEdit* lengthEdit = nullptr; // seconds of the countdown
+    QLabel* lengthUnitLabel = nullptr;
+    QLabel* reminderLabel = nullptr;
+    QLineEdit* reminderEdit = nullptr; // seconds left at the first reminder
+    QLabel* reminderUnitLabel = nullptr;
+    QCheckBox* ledCheck = nullptr;       // LED display
+    QPushButton* okButton = nullptr;     // 确定
+    QPushButton* cancelButton = nullptr; // 取消
 
 public slots:
-    void FormCreate();
-    void Edit1KeyPress(QChar& key);
-    void Edit2KeyPress(QChar& key);
-    void Edit1Exit();
-    void Button1Click();
-    void Button2Click();
+    void lengthEditLeft();
+    void confirm();
+    void cancel();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-};
 
-// The dialog of the latest opening.
-extern TimeDialog* Frmset;
+private:
+    void loadSettings();
+
+    std::filesystem::path settingsPath_;
+    std::function<void()> reloadCountdown_;
+};

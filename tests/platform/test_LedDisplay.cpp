@@ -297,8 +297,8 @@ TEST_F(Led, RepaintsOnlyWhenSomethingShownChanges)
 
 TEST_F(Led, RaisesDoubleClickMouseMoveAndContextMenu)
 {
-    QSignalSpy dbl(&led, &LedDisplay::DblClick);
-    QSignalSpy move(&led, &LedDisplay::MouseMove);
+    QSignalSpy dbl(&led, &LedDisplay::doubleClicked);
+    QSignalSpy move(&led, &LedDisplay::mouseMoved);
     QSignalSpy menu(&led, &QWidget::customContextMenuRequested);
     led.setContextMenuPolicy(Qt::CustomContextMenu);
     led.show();

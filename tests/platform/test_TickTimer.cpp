@@ -39,7 +39,7 @@ struct TickTimerTest : ::testing::Test {
     int ticks = 0;
     void SetUp() override
     {
-        QObject::connect(&timer, &TickTimer::Timer, [this] { ++ticks; });
+        QObject::connect(&timer, &TickTimer::timeout, [this] { ++ticks; });
     }
 };
 
@@ -88,7 +88,7 @@ TEST_F(TickTimerTest, AimsAtTheExactNanosecondSoNoTickIsEarly)
 TEST_F(TickTimerTest, TicksDueTogetherAfterASuspendAreDeliveredAtOnceInOrder)
 {
     std::vector<bool> enabledDuringTick;
-    QObject::connect(&timer, &TickTimer::Timer, [&] { enabledDuringTick.push_back(timer.Enabled()); });
+    QObject::connect(&timer, &TickTimer::timeout, [&] { enabledDuringTick.push_back(timer.Enabled()); });
     timer.SetEnabled(true);
     timer.Fire(1000);
     ASSERT_EQ(ticks, 1);
@@ -104,7 +104,7 @@ TEST_F(TickTimerTest, TicksDueTogetherAfterASuspendAreDeliveredAtOnceInOrder)
 TEST_F(TickTimerTest, AHandlerThatDisablesEndsTheCatchUp)
 {
     // The end of the countdown falls inside the ticks missed while asleep.
-    QObject::connect(&timer, &TickTimer::Timer, [&] {
+    QObject::connect(&timer, &TickTimer::timeout, [&] {
         if (ticks == 3)
             timer.SetEnabled(false);
     });
@@ -173,7 +173,7 @@ struct TickTimerRealClock : ::testing::TestWithParam<bool> {
     void SetUp() override
     {
         EXPECT_EQ(timer.UsesTimerfd(), GetParam());
-        QObject::connect(&timer, &TickTimer::Timer, [this] { stamps.push_back(BootNs()); });
+        QObject::connect(&timer, &TickTimer::timeout, [this] { stamps.push_back(BootNs()); });
     }
     // Tick k is due start + k intervals after the enable; none may come before its boundary.
     void ExpectNoneEarly(std::int64_t enabledAfter, int intervalMs) const

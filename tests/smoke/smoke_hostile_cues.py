@@ -98,9 +98,9 @@ def run(server, folder, starts, close_after_ms=None):
     time.sleep(0.3)
     log = os.path.join(folder, b"bench.log")
     # F1 runs Start as it goes down and again as it comes up.
-    script = ",@700,".join(["N11Click,@30,N11Click"] * starts)
+    script = ",@700,".join(["start,@30,start"] * starts)
     if close_after_ms is not None:
-        script += f",@{close_after_ms},N4Click"
+        script += f",@{close_after_ms},quit"
     env = dict(os.environ, PULSE_SERVER=server, QT_QPA_PLATFORM="offscreen", TAVRIN_BENCH_RUN=script,
                TAVRIN_BENCH_LOG=log.decode("utf-8", "surrogateescape"))
     prog = subprocess.Popen([os.path.join(folder, b"tavrin")], cwd="/", env=env, stdout=subprocess.DEVNULL,

@@ -39,13 +39,13 @@ protected:
         form = std::make_unique<MainWindow>(dir.path(), player);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->N11Click();
+        form->start();
         for (int i = 0; i < 3; ++i) {
-            form->tmrTimer();
+            form->tick();
             QTest::qWait(20);
         }
-        EXPECT_EQ(form->DisplayText(), QStringLiteral("0"));
-        EXPECT_FALSE(form->tmr->Enabled());
+        EXPECT_EQ(form->displayText(), QStringLiteral("0"));
+        EXPECT_FALSE(form->tickTimer->Enabled());
         EXPECT_TRUE(messages.empty());
     }
 };
@@ -114,8 +114,8 @@ TEST_F(MachineMisbehavingTest, ASetIniThatIsAFolderGivesDefaultsAndTheWriteMessa
 {
     std::filesystem::create_directories(IniPath());
     MainWindow& w = Open();
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("60"));
-    EXPECT_EQ(w.OuterSize(), QSize(473, 149));
+    EXPECT_EQ(w.displayText(), QStringLiteral("60"));
+    EXPECT_EQ(w.outerSize(), QSize(473, 149));
     EXPECT_TRUE(messages.empty());
     w.close();
     ASSERT_EQ(messages.size(), 1u);
@@ -131,7 +131,7 @@ TEST_F(MachineMisbehavingTest, AReadOnlySettingsFileIsKeptAndTheCloseSaysSo)
     const std::string before = IniBytes();
     ::chmod(IniPath().c_str(), 0444);
     MainWindow& w = Open();
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("5"));
+    EXPECT_EQ(w.displayText(), QStringLiteral("5"));
     w.close();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Unable to write to %1.").arg(QString::fromStdString(IniPath().string())));

@@ -21,26 +21,26 @@ TEST_F(MainWindowTest, FirstRunWithoutFileShowsTheDesignedWindow)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tavrin- V1.1"));
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(w.frameGeometry().size(), QSize(473, 149));
-    EXPECT_EQ(w.Label_tm->geometry(), w.rect());
-    EXPECT_EQ(w.RzLED->geometry(), w.rect());
+    EXPECT_EQ(w.textDisplay->geometry(), w.rect());
+    EXPECT_EQ(w.ledDisplay->geometry(), w.rect());
 
-    EXPECT_TRUE(w.Label_tm->isVisible());
-    EXPECT_FALSE(w.RzLED->isVisible());
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("60"));
-    EXPECT_EQ(w.RzLED->Caption(), QStringLiteral("60"));
+    EXPECT_TRUE(w.textDisplay->isVisible());
+    EXPECT_FALSE(w.ledDisplay->isVisible());
+    EXPECT_EQ(w.displayText(), QStringLiteral("60"));
+    EXPECT_EQ(w.ledDisplay->Caption(), QStringLiteral("60"));
 
-    const QFont font = w.Label_tm->font();
+    const QFont font = w.textDisplay->font();
     EXPECT_EQ(font.pointSize(), 60);
     EXPECT_EQ(font.family(), QStringLiteral("宋体"));
     EXPECT_TRUE(font.bold());
-    EXPECT_EQ(w.LabelFontColour(), Lime);
-    EXPECT_EQ(w.Color(), Black);
-    EXPECT_EQ(w.RzLED->SegOnColor(), Lime);
-    EXPECT_EQ(w.RzLED->SegOffColor(), Black);
-    EXPECT_EQ(w.RzLED->BackColor(), Black);
+    EXPECT_EQ(w.textColor(), Lime);
+    EXPECT_EQ(w.windowColor(), Black);
+    EXPECT_EQ(w.ledDisplay->SegOnColor(), Lime);
+    EXPECT_EQ(w.ledDisplay->SegOffColor(), Black);
+    EXPECT_EQ(w.ledDisplay->BackColor(), Black);
 
-    EXPECT_FALSE(w.tmr->Enabled());
-    EXPECT_EQ(w.tmr->Interval(), 1000);
+    EXPECT_FALSE(w.tickTimer->Enabled());
+    EXPECT_EQ(w.tickTimer->Interval(), 1000);
     EXPECT_TRUE(cues.played.empty());
     EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(std::filesystem::exists(IniPath())) << "nothing is written before the close";
@@ -70,11 +70,11 @@ TEST_F(MainWindowTest, AppearanceRoundTripsThroughTheFile)
     MainWindow& w = Open();
 
     EXPECT_EQ(w.frameGeometry().size(), QSize(600, 200));
-    EXPECT_EQ(w.Label_tm->font().pointSize(), 40);
-    EXPECT_EQ(w.Label_tm->font().family(), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(w.LabelFontColour(), QColor(255, 255, 0));
-    EXPECT_EQ(w.Color(), QColor(128, 0, 0));
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("05:00"));
+    EXPECT_EQ(w.textDisplay->font().pointSize(), 40);
+    EXPECT_EQ(w.textDisplay->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(w.textColor(), QColor(255, 255, 0));
+    EXPECT_EQ(w.windowColor(), QColor(128, 0, 0));
+    EXPECT_EQ(w.displayText(), QStringLiteral("05:00"));
     w.close();
 
     EXPECT_EQ(IniBytes(), "[set]\r\n"
@@ -139,14 +139,14 @@ TEST_F(MainWindowTest, ShowLedStartsWithTheLedDisplayOnTheSharedBackground)
     WriteIni({"showled=1", "time=45", "backcolor=clNavy", "labelfontcolor=clYellow"});
     MainWindow& w = Open();
 
-    EXPECT_TRUE(w.RzLED->isVisible());
-    EXPECT_FALSE(w.Label_tm->isVisible());
-    EXPECT_EQ(w.RzLED->Caption(), QStringLiteral("45"));
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("45"));
-    EXPECT_EQ(w.RzLED->SegOnColor(), QColor(255, 255, 0));
-    EXPECT_EQ(w.RzLED->SegOffColor(), Navy);
-    EXPECT_EQ(w.RzLED->BackColor(), Navy);
-    EXPECT_EQ(w.Color(), Navy);
+    EXPECT_TRUE(w.ledDisplay->isVisible());
+    EXPECT_FALSE(w.textDisplay->isVisible());
+    EXPECT_EQ(w.ledDisplay->Caption(), QStringLiteral("45"));
+    EXPECT_EQ(w.displayText(), QStringLiteral("45"));
+    EXPECT_EQ(w.ledDisplay->SegOnColor(), QColor(255, 255, 0));
+    EXPECT_EQ(w.ledDisplay->SegOffColor(), Navy);
+    EXPECT_EQ(w.ledDisplay->BackColor(), Navy);
+    EXPECT_EQ(w.windowColor(), Navy);
 }
 
 TEST_F(MainWindowTest, InvalidCountingColourIsReportedAtCreationAndAgainAtTheFirstShowing)
@@ -162,16 +162,16 @@ TEST_F(MainWindowTest, InvalidCountingColourIsReportedAtCreationAndAgainAtTheFir
         EXPECT_EQ(m.text, report);
         EXPECT_EQ(m.icon, QMessageBox::Critical);
     }
-    // FormCreate stopped at the colour: what came before it holds, what came after keeps the design.
+    // Reading the settings stopped at the colour: what came before it holds, what came after keeps the design.
     EXPECT_EQ(w.frameGeometry().width(), 500);
-    EXPECT_EQ(w.Label_tm->font().pointSize(), 30);
-    EXPECT_EQ(w.Countdown.LabelFontColor, "lime");
-    EXPECT_EQ(w.Countdown.LabelFontOneColor, "");
-    EXPECT_EQ(w.RzLED->BackColor(), Black);
-    // LoadCountdown failed at its colours, after the display was loaded.
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("01:01"));
-    EXPECT_TRUE(w.Label_tm->isVisible());
-    EXPECT_FALSE(w.tmr->Enabled());
+    EXPECT_EQ(w.textDisplay->font().pointSize(), 30);
+    EXPECT_EQ(w.countdown.LabelFontColor, "lime");
+    EXPECT_EQ(w.countdown.LabelFontOneColor, "");
+    EXPECT_EQ(w.ledDisplay->BackColor(), Black);
+    // loadCountdown failed at its colours, after the display was loaded.
+    EXPECT_EQ(w.displayText(), QStringLiteral("01:01"));
+    EXPECT_TRUE(w.textDisplay->isVisible());
+    EXPECT_FALSE(w.tickTimer->Enabled());
 }
 
 TEST_F(MainWindowTest, InvalidBackgroundIsReportedOnceAndTheCountdownLoads)
@@ -181,9 +181,9 @@ TEST_F(MainWindowTest, InvalidBackgroundIsReportedOnceAndTheCountdownLoads)
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("'navy' is not a valid integer value."));
-    EXPECT_EQ(w.Countdown.LabelFontOneColor, "clred");
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("60"));
-    EXPECT_EQ(w.LabelFontColour(), Lime);
+    EXPECT_EQ(w.countdown.LabelFontOneColor, "clred");
+    EXPECT_EQ(w.displayText(), QStringLiteral("60"));
+    EXPECT_EQ(w.textColor(), Lime);
 }
 
 TEST_F(MainWindowTest, RefusedWriteAtCloseIsReportedAndTheWindowStillCloses)
@@ -204,19 +204,11 @@ TEST_F(MainWindowTest, LoadCountdownIsRunOnTheFirstShowingOnly)
 {
     WriteIni({"time=30"});
     MainWindow& w = Open();
-    w.tmrTimer();
-    ASSERT_EQ(w.DisplayText(), QStringLiteral("29"));
+    w.tick();
+    ASSERT_EQ(w.displayText(), QStringLiteral("29"));
 
     w.hide();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("29"));
-}
-
-TEST_F(MainWindowTest, GlobalFormVariableNamesTheCurrentWindow)
-{
-    Open();
-    EXPECT_EQ(FrmMain, form.get());
-    form.reset();
-    EXPECT_EQ(FrmMain, nullptr);
+    EXPECT_EQ(w.displayText(), QStringLiteral("29"));
 }

@@ -19,7 +19,7 @@ void DoubleClick(QWidget* display)
 void Ticks(MainWindow& w, int n)
 {
     for (int i = 0; i < n; ++i)
-        w.tmrTimer();
+        w.tick();
 }
 
 } // namespace
@@ -50,10 +50,10 @@ TEST_P(KeySequenceTest, OnePressAndRelease)
     WriteIni({"time=60"});
     MainWindow& w = OpenActive();
     if (c.startTicks > 0) {
-        w.N11Click();
+        w.start();
         Ticks(w, c.startTicks);
         if (c.pausedBefore)
-            w.N12Click();
+            w.pause();
     }
     cues.played.clear();
 
@@ -68,7 +68,7 @@ TEST_P(KeySequenceTest, OnePressAndRelease)
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeySequenceTest,
     ::testing::Values(
-        // The shortcut runs on the press, FormKeyUp once more on the release.
+        // The shortcut runs on the press, keyUp once more on the release.
         KeyCase{"F1StartsWithTheCueTwice", 0, false, Qt::Key_F1, Qt::NoModifier, {"start.wav", "start.wav"}, true, "60"},
         KeyCase{"F1ResumesAPausedCountdownFromTheShownValue", 5, true, Qt::Key_F1, Qt::NoModifier,
                 {"start.wav", "start.wav"}, true, "55"},
@@ -113,11 +113,11 @@ TEST_F(MainWindowTest, F10PutsTheContactLineIntoTheCaptionOnly)
 TEST_F(MainWindowTest, KeyUpTestsAreIndependentVirtualKeyCodes)
 {
     MainWindow& w = Open();
-    w.FormKeyUp(112);
+    w.keyUp(112);
     EXPECT_TRUE(Running());
-    w.FormKeyUp(113);
+    w.keyUp(113);
     EXPECT_FALSE(Running());
-    w.FormKeyUp(0x70 + 100); // not a key it knows
+    w.keyUp(0x70 + 100); // not a key it knows
     EXPECT_EQ(cues.played, Cues{"start.wav"});
 }
 
@@ -146,19 +146,19 @@ TEST_P(DoubleClickTest, OnTheVisibleDisplay)
     WriteIni(c.ini);
     MainWindow& w = Open();
     if (c.ticksRunning >= 0) {
-        w.N11Click();
+        w.start();
         Ticks(w, c.ticksRunning);
         if (c.pause)
-            w.N12Click();
+            w.pause();
     }
     cues.played.clear();
 
-    DoubleClick(w.Label_tm->isVisible() ? static_cast<QWidget*>(w.Label_tm) : w.RzLED);
+    DoubleClick(w.textDisplay->isVisible() ? static_cast<QWidget*>(w.textDisplay) : w.ledDisplay);
 
     EXPECT_EQ(cues.played, c.cues);
     EXPECT_EQ(Running(), c.runningAfter);
     EXPECT_EQ(Display(), QString::fromUtf8(c.displayAfter));
-    EXPECT_EQ(w.RzLED->Caption(), Display());
+    EXPECT_EQ(w.ledDisplay->Caption(), Display());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,13 +198,13 @@ TEST_F(MainWindowTest, OnlyALeftDoubleClickStartsPausesOrRestarts)
         WriteIni({c.led ? "showled=1" : "showled=0", "time=3"});
         MainWindow& w = Open();
         if (c.ended) {
-            w.N11Click();
+            w.start();
             Ticks(w, 3);
         }
         cues.played.clear();
         const QString before = Display();
 
-        QWidget* display = c.led ? static_cast<QWidget*>(w.RzLED) : w.Label_tm;
+        QWidget* display = c.led ? static_cast<QWidget*>(w.ledDisplay) : w.textDisplay;
         QTest::mouseDClick(display, c.button);
         QTest::mouseRelease(display, c.button);
 
@@ -220,13 +220,13 @@ TEST_F(MainWindowTest, PausedAndResumedCountdownStaysInStep)
 {
     WriteIni({"time=15", "oneover=5"});
     MainWindow& w = Open();
-    w.N11Click();
+    w.start();
     Ticks(w, 4);
-    DoubleClick(w.Label_tm);
-    DoubleClick(w.Label_tm);
+    DoubleClick(w.textDisplay);
+    DoubleClick(w.textDisplay);
     Ticks(w, 6);
     EXPECT_EQ(Display(), QStringLiteral("5"));
-    EXPECT_EQ(w.Countdown.RemainingSeconds, 5);
+    EXPECT_EQ(w.countdown.RemainingSeconds, 5);
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav"}));
 }
 
@@ -236,23 +236,23 @@ TEST_F(MainWindowTest, ReminderColourComesAtOneOverAndResetRestoresTheCountingCo
 {
     WriteIni({"time=12", "oneover=10", "showled=0"});
     MainWindow& w = Open();
-    w.N11Click();
+    w.start();
 
-    w.tmrTimer();
+    w.tick();
     EXPECT_EQ(Display(), QStringLiteral("11"));
-    EXPECT_EQ(w.LabelFontColour(), Lime);
+    EXPECT_EQ(w.textColor(), Lime);
 
-    w.tmrTimer();
+    w.tick();
     EXPECT_EQ(Display(), QStringLiteral("10"));
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav"}));
-    EXPECT_EQ(w.LabelFontColour(), Red);
-    EXPECT_EQ(w.RzLED->SegOnColor(), Red);
+    EXPECT_EQ(w.textColor(), Red);
+    EXPECT_EQ(w.ledDisplay->SegOnColor(), Red);
     EXPECT_TRUE(Running());
 
     QTest::keyClick(&w, Qt::Key_F3);
     EXPECT_EQ(Display(), QStringLiteral("12"));
-    EXPECT_EQ(w.LabelFontColour(), Lime);
-    EXPECT_EQ(w.RzLED->SegOnColor(), Lime);
+    EXPECT_EQ(w.textColor(), Lime);
+    EXPECT_EQ(w.ledDisplay->SegOnColor(), Lime);
     EXPECT_FALSE(Running());
 }
 
@@ -260,14 +260,14 @@ TEST_F(MainWindowTest, CountdownEndsWithTheEndCueAndStops)
 {
     WriteIni({"time=61", "oneover=10"});
     MainWindow& w = Open();
-    w.N11Click();
-    w.tmrTimer();
+    w.start();
+    w.tick();
     EXPECT_EQ(Display(), QStringLiteral("01:00"));
-    w.tmrTimer();
+    w.tick();
     EXPECT_EQ(Display(), QStringLiteral("00:59"));
     Ticks(w, 59);
     EXPECT_EQ(Display(), QStringLiteral("00:00"));
-    EXPECT_EQ(w.RzLED->Caption(), QStringLiteral("00:00"));
+    EXPECT_EQ(w.ledDisplay->Caption(), QStringLiteral("00:00"));
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav", "end.wav"}));
     EXPECT_FALSE(Running());
 }
@@ -276,10 +276,10 @@ TEST_F(MainWindowTest, ReminderAtZeroFollowsTheEndCue)
 {
     WriteIni({"time=2", "oneover=0"});
     MainWindow& w = Open();
-    w.N11Click();
+    w.start();
     Ticks(w, 2);
     EXPECT_EQ(cues.played, (Cues{"start.wav", "end.wav", "warn.wav"}));
-    EXPECT_EQ(w.LabelFontColour(), Red);
+    EXPECT_EQ(w.textColor(), Red);
     EXPECT_FALSE(Running());
 }
 
@@ -294,27 +294,27 @@ TEST_F(MainWindowTest, StartOnAnEndedCountdownShowsTheConfiguredTimeAndCountsItW
         {"time=61", {"01:01", "01:00", "00:59"}},
     };
     for (const auto& [name, start] : std::initializer_list<std::pair<const char*, std::function<void(MainWindow&)>>>{
-             {"menu", [](MainWindow& w) { w.N11->trigger(); }},
+             {"menu", [](MainWindow& w) { w.startAction->trigger(); }},
              {"F1", [](MainWindow& w) { QTest::keyClick(&w, Qt::Key_F1); }}}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(name) + " " + c.time);
             WriteIni({c.time});
             MainWindow& w = OpenActive();
-            w.N11Click();
+            w.start();
             while (Running())
-                w.tmrTimer();
+                w.tick();
             ASSERT_TRUE(tavrin::IsEndValue(Display().toStdString()));
             cues.played.clear();
 
             start(w);
             EXPECT_EQ(Display(), c.shown[0]);
-            EXPECT_EQ(w.RzLED->Caption(), c.shown[0]);
+            EXPECT_EQ(w.ledDisplay->Caption(), c.shown[0]);
             EXPECT_TRUE(Running());
             // The menu plays the cue once; F1 once on the press and once more on the release.
             const Cues played = std::string(name) == "F1" ? Cues{"start.wav", "start.wav"} : Cues{"start.wav"};
             EXPECT_EQ(cues.played, played);
             for (std::size_t i = 1; i < c.shown.size(); ++i) {
-                w.tmrTimer();
+                w.tick();
                 EXPECT_EQ(Display(), c.shown[i]) << "tick " << i;
             }
             form.reset();
@@ -326,15 +326,15 @@ TEST_F(MainWindowTest, StartAfterTheEndCountsTheWholeLengthAgain)
 {
     WriteIni({"time=3"});
     MainWindow& w = Open();
-    w.N11Click();
+    w.start();
     Ticks(w, 3);
     ASSERT_EQ(Display(), QStringLiteral("0"));
 
-    w.N11Click();
+    w.start();
     Ticks(w, 2);
     EXPECT_EQ(Display(), QStringLiteral("1"));
     EXPECT_TRUE(Running());
-    w.tmrTimer();
+    w.tick();
     EXPECT_EQ(Display(), QStringLiteral("0"));
     EXPECT_FALSE(Running());
     EXPECT_EQ(cues.played, (Cues{"start.wav", "end.wav", "start.wav", "end.wav"}));
@@ -347,7 +347,7 @@ TEST_F(MainWindowTest, StartWithNothingToCountShowsTheValueAndStaysStopped)
         WriteIni({time});
         MainWindow& w = Open();
         const QString loaded = Display();
-        w.N11->trigger();
+        w.startAction->trigger();
         EXPECT_FALSE(Running());
         EXPECT_EQ(Display(), loaded);
         EXPECT_EQ(cues.played, Cues{"start.wav"});
@@ -360,9 +360,9 @@ TEST_F(MainWindowTest, UnreadableDisplayStopsTheTimerBeforeTheMessage)
 {
     WriteIni({"time=300"});
     MainWindow& w = Open();
-    w.N11Click();
-    w.SetDisplayText(QStringLiteral("0:5"));
-    w.tmrTimer();
+    w.start();
+    w.setDisplayText(QStringLiteral("0:5"));
+    w.tick();
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
@@ -370,33 +370,33 @@ TEST_F(MainWindowTest, UnreadableDisplayStopsTheTimerBeforeTheMessage)
     EXPECT_EQ(messages[0].icon, QMessageBox::NoIcon);
     EXPECT_FALSE(messages[0].timerEnabled) << "ticks would pile up boxes under the open one";
     EXPECT_FALSE(Running());
-    EXPECT_EQ(w.Countdown.RemainingSeconds, 299);
+    EXPECT_EQ(w.countdown.RemainingSeconds, 299);
 }
 
 TEST_F(MainWindowTest, InvalidReminderColourFailsTheReminderTick)
 {
     WriteIni({"time=12", "oneover=11", "labelfontonecolor=rosso"});
     MainWindow& w = Open();
-    w.N11Click();
-    w.tmrTimer();
+    w.start();
+    w.tick();
 
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav"}));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("设置时间错误。"));
     EXPECT_FALSE(messages[0].timerEnabled);
     EXPECT_EQ(Display(), QStringLiteral("11"));
-    EXPECT_EQ(w.LabelFontColour(), Lime);
+    EXPECT_EQ(w.textColor(), Lime);
 }
 
 TEST_F(MainWindowTest, FailedReloadOfAnEndedCountdownIsReportedOnceAndStopsTheTimer)
 {
     const std::pair<const char*, std::function<void(MainWindow&)>> ways[] = {
-        {"Start", [](MainWindow& w) { w.N11->trigger(); }},
+        {"Start", [](MainWindow& w) { w.startAction->trigger(); }},
         // However the timer came to run, a tick that finds the end value reloads too; emitted as
         // the timer delivers it, so the error report catches the failure.
         {"tick", [](MainWindow& w) {
-             w.tmr->SetEnabled(true);
-             emit w.tmr->Timer();
+             w.tickTimer->SetEnabled(true);
+             emit w.tickTimer->timeout();
          }},
     };
     for (const auto& [name, reload] : ways) {
@@ -404,9 +404,9 @@ TEST_F(MainWindowTest, FailedReloadOfAnEndedCountdownIsReportedOnceAndStopsTheTi
         messages.clear();
         WriteIni({"time=2"});
         MainWindow& w = Open();
-        w.N11Click();
+        w.start();
         Ticks(w, 2);
-        w.Countdown.LabelFontColor = "verde";
+        w.countdown.LabelFontColor = "verde";
         reload(w);
 
         ASSERT_EQ(messages.size(), 1u);
@@ -420,9 +420,9 @@ TEST_F(MainWindowTest, ReportedFailureStopsTheCommandAtItsFailingStep)
 {
     WriteIni({"time=20"});
     MainWindow& w = OpenActive();
-    w.N11Click();
+    w.start();
     Ticks(w, 3);
-    w.Countdown.LabelFontColor = "abc";
+    w.countdown.LabelFontColor = "abc";
 
     QTest::keyClick(&w, Qt::Key_F3);
 
@@ -439,8 +439,8 @@ TEST_F(MainWindowTest, ReportedFailureStopsTheCommandAtItsFailingStep)
 TEST_F(MainWindowTest, MenuHoldsTheNineItemsInOrder)
 {
     MainWindow& w = Open();
-    const QList<QAction*> items = w.PopupMenu1->actions();
-    const std::vector<QAction*> expected{w.N11, w.N12, w.N13, w.N3, w.N6, w.N5, w.N7, w.N2, w.N4};
+    const QList<QAction*> items = w.contextMenu->actions();
+    const std::vector<QAction*> expected{w.startAction, w.pauseAction, w.resetAction, w.editTimeAction, w.editFontAction, w.borderlessAction, w.transparentAction, w.menuSeparator, w.quitAction};
     ASSERT_EQ(items.size(), qsizetype(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(items[qsizetype(i)], expected[i]) << i;
@@ -448,14 +448,14 @@ TEST_F(MainWindowTest, MenuHoldsTheNineItemsInOrder)
     const QStringList captions{"开始倒时", "暂停倒时", "复位计时", "设置时间", "设置字体", "无边框", "窗口透明", "", "退出"};
     for (qsizetype i = 0; i < items.size(); ++i)
         EXPECT_EQ(items[i]->text(), captions[i]) << i;
-    EXPECT_TRUE(w.N2->isSeparator());
-    EXPECT_EQ(w.N11->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(w.N12->shortcut(), QKeySequence(Qt::Key_F2));
-    EXPECT_EQ(w.N13->shortcut(), QKeySequence(Qt::Key_F3));
-    for (QAction* a : {w.N3, w.N6, w.N5, w.N7, w.N4})
+    EXPECT_TRUE(w.menuSeparator->isSeparator());
+    EXPECT_EQ(w.startAction->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(w.pauseAction->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(w.resetAction->shortcut(), QKeySequence(Qt::Key_F3));
+    for (QAction* a : {w.editTimeAction, w.editFontAction, w.borderlessAction, w.transparentAction, w.quitAction})
         EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
-    EXPECT_TRUE(w.N5->isCheckable() && !w.N5->isChecked());
-    EXPECT_TRUE(w.N7->isCheckable() && !w.N7->isChecked());
+    EXPECT_TRUE(w.borderlessAction->isCheckable() && !w.borderlessAction->isChecked());
+    EXPECT_TRUE(w.transparentAction->isCheckable() && !w.transparentAction->isChecked());
 }
 
 TEST_F(MainWindowTest, FontItemIsShownInTextModeOnly)
@@ -464,10 +464,10 @@ TEST_F(MainWindowTest, FontItemIsShownInTextModeOnly)
         WriteIni({led ? "showled=1" : "showled=0"});
         MainWindow& w = Open();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w.mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(led ? static_cast<QWidget*>(w.RzLED) : w.Label_tm, &event);
-        ASSERT_TRUE(w.PopupMenu1->isVisible()) << "led " << led;
-        EXPECT_EQ(w.N6->isVisible(), !led) << "led " << led;
-        w.PopupMenu1->close();
+        QApplication::sendEvent(led ? static_cast<QWidget*>(w.ledDisplay) : w.textDisplay, &event);
+        ASSERT_TRUE(w.contextMenu->isVisible()) << "led " << led;
+        EXPECT_EQ(w.editFontAction->isVisible(), !led) << "led " << led;
+        w.contextMenu->close();
         form.reset();
     }
 }
@@ -476,12 +476,12 @@ TEST_F(MainWindowTest, MenuCommandsRunTheirHandlers)
 {
     WriteIni({"time=30"});
     MainWindow& w = Open();
-    w.N11->trigger();
+    w.startAction->trigger();
     EXPECT_TRUE(Running());
     Ticks(w, 2);
-    w.N12->trigger();
+    w.pauseAction->trigger();
     EXPECT_FALSE(Running());
-    w.N13->trigger();
+    w.resetAction->trigger();
     EXPECT_EQ(Display(), QStringLiteral("30"));
     EXPECT_EQ(cues.played, Cues{"start.wav"});
 }
@@ -489,7 +489,7 @@ TEST_F(MainWindowTest, MenuCommandsRunTheirHandlers)
 TEST_F(MainWindowTest, ExitClosesTheWindowAndSavesTheAppearance)
 {
     MainWindow& w = Open();
-    w.N4->trigger();
+    w.quitAction->trigger();
     EXPECT_FALSE(w.isVisible());
     const std::string ini = IniBytes();
     EXPECT_NE(ini.find("formwidth=473\r\n"), std::string::npos) << ini;

@@ -27,7 +27,7 @@ protected:
     {
         QApplication::setApplicationName(QStringLiteral("Tavrin")); // the title main() sets
         SetMessageSink([this](const QString& caption, const QString& text, QMessageBox::Icon icon) {
-            messages.push_back({caption, text, icon, FrmMain && FrmMain->tmr && FrmMain->tmr->Enabled()});
+            messages.push_back({caption, text, icon, form && form->tickTimer->Enabled()});
         });
     }
     void TearDown() override
@@ -66,8 +66,8 @@ protected:
         return *form;
     }
 
-    QString Display() const { return form->DisplayText(); }
-    bool Running() const { return form->tmr->Enabled(); }
+    QString Display() const { return form->displayText(); }
+    bool Running() const { return form->tickTimer->Enabled(); }
 
     TempDir dir;
     RecordingCuePlayer cues;

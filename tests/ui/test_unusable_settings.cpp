@@ -56,13 +56,13 @@ TEST_F(UnusableSettingsTest, AHugeFileIsReportedOnceAtStartAndLeftAsItIsAtClose)
     EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
     EXPECT_EQ(messages[0].text, TooLarge.arg(QString::fromStdString(IniPath().string())));
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("60"));
-    EXPECT_EQ(w.OuterSize(), QSize(473, 149));
+    EXPECT_EQ(w.displayText(), QStringLiteral("60"));
+    EXPECT_EQ(w.outerSize(), QSize(473, 149));
 
-    w.N11Click();
-    w.tmrTimer();
-    w.N13Click(); // reloads the countdown: the defaults again, silently
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("60"));
+    w.start();
+    w.tick();
+    w.reset(); // reloads the countdown: the defaults again, silently
+    EXPECT_EQ(w.displayText(), QStringLiteral("60"));
     w.close();
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(Same(StateOf(IniPath()), before));
@@ -77,16 +77,16 @@ TEST_F(UnusableSettingsTest, TheTimeDialogsOkOnAHugeFileSaysWhyAndKeepsTheDialog
     Open();
     messages.clear();
     WhenModal<TimeDialog>([this](TimeDialog& d) {
-        Retype(d.Edit1, QStringLiteral("90"));
-        d.Button1->click();
+        Retype(d.lengthEdit, QStringLiteral("90"));
+        d.okButton->click();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, TooLarge.arg(QString::fromStdString(IniPath().string())));
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.Edit1->text(), QStringLiteral("90"));
-        d.Button2->click();
+        EXPECT_EQ(d.lengthEdit->text(), QStringLiteral("90"));
+        d.cancelButton->click();
     });
-    form->N3->trigger();
-    EXPECT_EQ(form->DisplayText(), QStringLiteral("60"));
+    form->editTimeAction->trigger();
+    EXPECT_EQ(form->displayText(), QStringLiteral("60"));
     form->close();
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(Same(StateOf(IniPath()), before));
@@ -104,7 +104,7 @@ TEST_F(UnusableSettingsTest, AnUnknownProgramFolderIsReportedOnceAndNothingIsWri
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Tavrin cannot find the folder of its own executable")))
         << messages[0].text.toStdString();
-    EXPECT_EQ(form->DisplayText(), QStringLiteral("60"));
+    EXPECT_EQ(form->displayText(), QStringLiteral("60"));
     form->close();
     std::filesystem::current_path(old);
     EXPECT_EQ(messages.size(), 1u);
