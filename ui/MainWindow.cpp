@@ -7,11 +7,10 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QScreen>
-#include <algorithm>
-#include <exception>
+#include <optional>
 
+#include "core/Appearance.h"
 #include "core/ColorText.h"
-#include "core/FontPoints.h"
 #include "core/SettingsFile.h"
 #include "platform/Application.h"
 #include "platform/ColorKeyTransparency.h"
@@ -49,16 +48,15 @@ QColor ColourOf(const std::string& colorText)
     return ToQColor(tavrin::ColorFromText(colorText));
 }
 
-// Stored sizes are held to what can be shown: a window big enough to see and grab, never
-// beyond the screen, and a font size the renderer can draw (tavrin::FitFontPoints).
-constexpr QSize MinimumOuterSize(40, 20);
-
-QSize FitToScreen(QSize outer, const QScreen* screen)
+QSize ToQSize(tavrin::WindowSize size)
 {
-    const QSize most = screen ? screen->availableGeometry().size().expandedTo(QSize(473, 149)) : QSize(473, 149);
-    return outer.expandedTo(MinimumOuterSize).boundedTo(most);
+    return {size.Width, size.Height};
 }
 
+tavrin::WindowSize ToWindowSize(QSize size)
+{
+    return {size.width(), size.height()};
+}
 
 } // namespace
 
@@ -105,7 +103,7 @@ void MainWindow::buildControls()
 
     setWindowColor(ToQColor(0x00000080)); // clMaroon until the first load
     outerSize_ = &WindowOuterSize::Of(this);
-    setOuterSize(QSize(473, 149));
+    setOuterSize(ToQSize(tavrin::DefaultWindowSize));
 
     tickTimer = new TickTimer(this);
     tickTimer->SetInterval(1000);
@@ -214,7 +212,23 @@ QSize MainWindow::outerSize() const
 
 void MainWindow::setOuterSize(QSize size)
 {
-    outerSize_->SetOuterSize(FitToScreen(size, screen()));
+    std::optional<tavrin::WindowSize> area;
+    if (const QScreen* shownOn = screen())
+        area = ToWindowSize(shownOn->availableGeometry().size());
+    outerSize_->SetOuterSize(ToQSize(tavrin::FitWindowSize(ToWindowSize(size), area)));
+}
+
+void MainWindow::setDigitColor(const QColor& color)
+{
+    setTextColor(color);
+    ledDisplay->SetSegOnColor(color);
+}
+
+void MainWindow::shareBackground()
+{
+    const QColor background = ledDisplay->BackColor();
+    setWindowColor(background);
+    ledDisplay->SetSegOffColor(background);
 }
 
 // ---- Settings ---------------------------------------------------------------------------
@@ -234,20 +248,20 @@ void MainWindow::readSettings()
 {
     tavrin::SettingsFile file(settingsPath());
     reportUnusableSettings(file); // its reads give the defaults
-    const int width = file.ReadNumber("set", "formwidth", 473);
-    const int height = file.ReadNumber("set", "formheight", 149);
-    setOuterSize(QSize(width, height));
+    const tavrin::Appearance stored = tavrin::ReadAppearance(file);
+    setOuterSize(ToQSize(stored.Size));
 
     QFont font = textDisplay->font();
-    font.setPointSize(tavrin::FitFontPoints(file.ReadNumber("set", "labelfontsize", tavrin::DefaultFontPoints)));
-    font.setFamily(QString::fromStdString(file.ReadText("set", "labelfontname", "宋体")));
+    font.setPointSize(stored.FontPoints);
+    font.setFamily(QString::fromStdString(stored.FontName));
     textDisplay->setFont(font);
 
-    // Stored before it is converted, so an invalid text fails again in loadCountdown.
-    countdown.LabelFontColor = file.ReadText("set", "labelfontcolor", "clLime");
+    // Applied in this order: a colour that does not convert stops here, and what follows keeps
+    // its design. Stored before it is converted, so an invalid text fails again in loadCountdown.
+    countdown.LabelFontColor = stored.TextColor;
     setTextColor(ColourOf(countdown.LabelFontColor));
-    countdown.LabelFontOneColor = file.ReadText("set", "labelfontonecolor", "clred");
-    setBackColorValue(tavrin::ColorFromText(file.ReadText("set", "backcolor", "clBlack")));
+    countdown.LabelFontOneColor = stored.ReminderColor;
+    setBackColorValue(tavrin::ColorFromText(stored.BackColor));
 }
 
 void MainWindow::writeSettings()
@@ -255,15 +269,13 @@ void MainWindow::writeSettings()
     tavrin::SettingsFile file(settingsPath());
     if (reportUnusableSettings(file))
         return; // left as it is, as the report said
-    const QSize outer = outerSize();
-    file.WriteNumber("set", "formwidth", outer.width());
-    file.WriteNumber("set", "formheight", outer.height());
     const QFont font = textDisplay->font();
-    file.WriteNumber("set", "labelfontsize", font.pointSize());
-    file.WriteText("set", "labelfontname", font.family().toStdString());
-    file.WriteText("set", "labelfontcolor", countdown.LabelFontColor);
-    file.WriteText("set", "labelfontonecolor", countdown.LabelFontOneColor);
-    file.WriteText("set", "backcolor", tavrin::ColorToText(backColorValue()));
+    tavrin::WriteAppearance(file, {.Size = ToWindowSize(outerSize()),
+                                   .FontPoints = font.pointSize(),
+                                   .FontName = font.family().toStdString(),
+                                   .TextColor = countdown.LabelFontColor,
+                                   .ReminderColor = countdown.LabelFontOneColor,
+                                   .BackColor = tavrin::ColorToText(backColorValue())});
 }
 
 void MainWindow::keyUp(int key)
@@ -291,11 +303,8 @@ void MainWindow::loadCountdown()
     ledDisplay->setVisible(loaded.ShowLed);
     setDisplayText(QString::fromStdString(loaded.DisplayText));
 
-    // Back to the counting colour; the background is shared by both displays and the window.
-    setTextColor(ColourOf(countdown.LabelFontColor));
-    ledDisplay->SetSegOnColor(textColor());
-    setWindowColor(ledDisplay->BackColor());
-    ledDisplay->SetSegOffColor(ledDisplay->BackColor());
+    setDigitColor(ColourOf(countdown.LabelFontColor)); // back to the counting colour
+    shareBackground();
 }
 
 void MainWindow::tick()
@@ -324,16 +333,8 @@ void MainWindow::tick()
         tickTimer->SetEnabled(false);
     if (outcome.Failed)
         return failTick();
-    if (outcome.ReminderColour) {
-        QColor reminder;
-        try {
-            reminder = ColourOf(countdown.LabelFontOneColor);
-        } catch (const std::exception&) {
-            return failTick();
-        }
-        setTextColor(reminder);
-        ledDisplay->SetSegOnColor(reminder);
-    }
+    if (outcome.ReminderColour)
+        setDigitColor(ToQColor(*outcome.ReminderColour));
 }
 
 void MainWindow::failTick()

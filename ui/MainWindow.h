@@ -69,7 +69,7 @@ public:
     tavrin::ColorValue backColorValue() const { return backColorValue_; }
     void setBackColorValue(tavrin::ColorValue value);
     // The framed window's outer size (platform/WindowOuterSize), also while borderless.
-    // A size set is held between a small minimum and the screen's size.
+    // A size set is held between a small minimum and the screen's size (tavrin::FitWindowSize).
     QSize outerSize() const;
     void setOuterSize(QSize size);
 
@@ -104,6 +104,10 @@ private:
     void readSettings();
     void writeSettings();
     void playCue(std::string_view name);
+    // The colour rule of the two displays: the digits (text and lit dots) are one colour, and the
+    // window, the LED's background and its unlit dots another, the LED's background.
+    void setDigitColor(const QColor& color);
+    void shareBackground();
     void failTick();
     void runFromConfiguredTime();
     bool reportUnusableSettings(const tavrin::SettingsFile& file);
@@ -114,7 +118,7 @@ private:
     bool shownOnce_ = false; // the countdown is loaded on the first showing only
     tavrin::ColorValue backColorValue_ = 0; // clBlack, ledDisplay's designed background
     bool unusableReported_ = false; // an unusable set.ini is reported once per run
-    WindowOuterSize* outerSize_ = nullptr;
     // The time dialog of the latest opening; the next opening replaces it.
     TimeDialog* timeDialog_ = nullptr;
+    WindowOuterSize* outerSize_ = nullptr; // attached to this window, owned by it
 };

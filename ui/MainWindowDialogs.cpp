@@ -76,6 +76,5 @@ void MainWindow::editFont()
     countdown.LabelFontOneColor = tavrin::ColorToText(dialog->reminderColorSwatch->Color());
     // The LED's lit colour waits for the next load; the background is shared at once.
     setBackColorValue(dialog->backgroundColorSwatch->Color());
-    ledDisplay->SetSegOffColor(ledDisplay->BackColor());
-    setWindowColor(ledDisplay->BackColor());
+    shareBackground();
 }
