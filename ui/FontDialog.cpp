@@ -1,3 +1,4 @@
+// The font dialog: its controls, the families it lists, the values it opens with and its colour picks.
 #include "FontDialog.h"
 
 #include <QFontDatabase>
@@ -50,15 +51,47 @@ void OnListClick(QListWidget* list, FontDialog* dialog, void (FontDialog::*handl
     QObject::connect(list, &QListWidget::currentRowChanged, dialog, GuardedSlot(dialog, handler));
 }
 
+tavrin::FontStyle StyleOf(const QFont& font)
+{
+    return {.Bold = font.bold(), .Italic = font.italic(), .Underline = font.underline(), .StrikeOut = font.strikeOut()};
+}
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 void CopyChosen(const QListWidget* list, QLineEdit* edit)
 {
     if (const QListWidgetItem* item = list->currentItem())
         edit->setText(item->text());
 }
 
+// Brings row `row` of `list` into view when the list opens, without choosing it; the list's
+// click handler does not run.
+void ShowRow(QListWidget* list, int row)
+{
+    const QSignalBlocker quiet(list);
+    // Current but not selected: the list opens scrolled to it, and the arrow keys go on from it.
+    list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
+// Selects the item whose text equals `text` without regard to case, or none; the list's
+// click handler does not run.
+void SelectExact(QListWidget* list, const QString& text)
+{
+    const QSignalBlocker quiet(list);
+    // MatchFixedString without MatchCaseSensitive: whole text, case ignored.
+    const auto found = list->findItems(text, Qt::MatchFixedString);
+    // Through the view, so that the list taking the focus later does not pick its first row.
+    list->setCurrentIndex(found.isEmpty() ? QModelIndex() : list->model()->index(list->row(found.first()), 0));
+    if (found.isEmpty())
+        list->clearSelection();
+}
+
 } // namespace
 
-FontDialog::FontDialog(QWidget* parent) : QDialog(parent)
+FontDialog::FontDialog(const FontDialogValues& shown, QWidget* parent) : QDialog(parent)
 {
     SetFixedDialogFrame(this);
     setWindowTitle(QStringLiteral("字体设置"));
@@ -116,6 +149,7 @@ FontDialog::FontDialog(QWidget* parent) : QDialog(parent)
     connect(cancelButton, &QPushButton::clicked, this, GuardedSlot(this, &FontDialog::cancel));
 
     listFamilies();
+    showValues(shown);
 }
 
 void FontDialog::listFamilies()
@@ -135,6 +169,21 @@ void FontDialog::listFamilies()
     families.removeDuplicates();
     familyList->addItem(QStringLiteral("Default"));
     familyList->addItems(families);
+}
+
+void FontDialog::showValues(const FontDialogValues& shown)
+{
+    familyEdit->setText(shown.font.family());
+    SelectExact(familyList, familyEdit->text());
+    styleEdit->setText(FromUtf8(tavrin::FontStyleName(StyleOf(shown.font))));
+    SelectExact(styleList, styleEdit->text());
+    sizeEdit->setText(QString::number(shown.font.pointSize()));
+    SelectExact(sizeList, sizeEdit->text());
+    if (!sizeList->currentItem())
+        ShowRow(sizeList, int(tavrin::NearestListedFontPoints(shown.font.pointSize())));
+    textColorSwatch->SetColor(shown.textColor);
+    reminderColorSwatch->SetColor(shown.reminderColor);
+    backgroundColorSwatch->SetColor(shown.backgroundColor);
 }
 
 void FontDialog::familyChosen()
@@ -200,22 +249,4 @@ void FontDialog::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QDialog::mouseDoubleClickEvent(event);
-}
-
-void ShowRow(QListWidget* list, int row)
-{
-    const QSignalBlocker quiet(list);
-    // Current but not selected: the list opens scrolled to it, and the arrow keys go on from it.
-    list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::NoUpdate);
-}
-
-void SelectExact(QListWidget* list, const QString& text)
-{
-    const QSignalBlocker quiet(list);
-    // MatchFixedString without MatchCaseSensitive: whole text, case ignored.
-    const auto found = list->findItems(text, Qt::MatchFixedString);
-    // Through the view, so that the list taking the focus later does not pick its first row.
-    list->setCurrentIndex(found.isEmpty() ? QModelIndex() : list->model()->index(list->row(found.first()), 0));
-    if (found.isEmpty())
-        list->clearSelection();
 }

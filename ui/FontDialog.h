@@ -1,5 +1,6 @@
 // The font and colour dialog "字体设置": font name, style and size of the text display, and the
-// counting, reminder and background colours. The main window fills it and applies the result.
+// counting, reminder and background colours. It opens with the values it is given; the main
+// window reads the choice from its fields and applies it.
 #pragma once
 
 #include <QColorDialog>
@@ -10,11 +11,20 @@
 #include <QPushButton>
 
 #include "ColorSwatch.h"
+#include "core/ColorText.h"
+
+// What the dialog opens with: the text display's font and the three colours as stored.
+struct FontDialogValues {
+    QFont font;
+    tavrin::ColorValue textColor = 0;
+    tavrin::ColorValue reminderColor = 0;
+    tavrin::ColorValue backgroundColor = 0;
+};
 
 class FontDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FontDialog(QWidget* parent = nullptr);
+    explicit FontDialog(const FontDialogValues& shown, QWidget* parent = nullptr);
 
     // True once 确定 closed the dialog; 取消 and the close box leave it false.
     bool confirmed = false;
@@ -54,13 +64,6 @@ protected:
 
 private:
     void listFamilies();
+    void showValues(const FontDialogValues& shown);
     void pickColor(ColorSwatch* swatch);
 };
-
-// Selects the item whose text equals `text` without regard to case, or none; the list's
-// click handler does not run.
-void SelectExact(QListWidget* list, const QString& text);
-
-// Brings row `row` of `list` into view when the list opens, without choosing it; the list's
-// click handler does not run.
-void ShowRow(QListWidget* list, int row);

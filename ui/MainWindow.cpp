@@ -43,7 +43,7 @@ QString ApplicationTitle()
     return QGuiApplication::applicationDisplayName();
 }
 
-QColor ColourOf(const std::string& colorText)
+QColor ColorOf(const std::string& colorText)
 {
     return ToQColor(tavrin::ColorFromText(colorText));
 }
@@ -259,7 +259,7 @@ void MainWindow::readSettings()
     // Applied in this order: a colour that does not convert stops here, and what follows keeps
     // its design. Stored before it is converted, so an invalid text fails again in loadCountdown.
     countdown.LabelFontColor = stored.TextColor;
-    setTextColor(ColourOf(countdown.LabelFontColor));
+    setTextColor(ColorOf(countdown.LabelFontColor));
     countdown.LabelFontOneColor = stored.ReminderColor;
     setBackColorValue(tavrin::ColorFromText(stored.BackColor));
 }
@@ -303,7 +303,7 @@ void MainWindow::loadCountdown()
     ledDisplay->setVisible(loaded.ShowLed);
     setDisplayText(QString::fromStdString(loaded.DisplayText));
 
-    setDigitColor(ColourOf(countdown.LabelFontColor)); // back to the counting colour
+    setDigitColor(ColorOf(countdown.LabelFontColor)); // back to the counting colour
     shareBackground();
 }
 

@@ -1,28 +1,15 @@
 // The main window's commands that open the two dialogs.
+#include "MainWindow.h"
+
 #include <memory>
 
-#include "MainWindow.h"
-#include "TimeDialog.h"
 #include "FontDialog.h"
+#include "TimeDialog.h"
 #include "core/ColorText.h"
 #include "core/FontPoints.h"
 #include "core/FontStyleName.h"
 #include "core/IntText.h"
 #include "platform/QtColors.h"
-
-namespace {
-
-tavrin::FontStyle StyleOf(const QFont& font)
-{
-    return {.Bold = font.bold(), .Italic = font.italic(), .Underline = font.underline(), .StrikeOut = font.strikeOut()};
-}
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
 
 void MainWindow::editTime()
 {
@@ -36,21 +23,13 @@ void MainWindow::editTime()
 
 void MainWindow::editFont()
 {
+    // A stored colour that does not convert fails here, before the dialog opens.
+    const FontDialogValues shown{.font = textDisplay->font(),
+                                 .textColor = tavrin::ColorFromText(countdown.LabelFontColor),
+                                 .reminderColor = tavrin::ColorFromText(countdown.LabelFontOneColor),
+                                 .backgroundColor = backColorValue()};
     // The dialog goes at the end, also when a step fails.
-    const std::unique_ptr<FontDialog> dialog(new FontDialog(this));
-
-    const QFont shown = textDisplay->font();
-    dialog->familyEdit->setText(shown.family());
-    SelectExact(dialog->familyList, dialog->familyEdit->text());
-    dialog->styleEdit->setText(FromUtf8(tavrin::FontStyleName(StyleOf(shown))));
-    SelectExact(dialog->styleList, dialog->styleEdit->text());
-    dialog->sizeEdit->setText(QString::number(shown.pointSize()));
-    SelectExact(dialog->sizeList, dialog->sizeEdit->text());
-    if (!dialog->sizeList->currentItem())
-        ShowRow(dialog->sizeList, int(tavrin::NearestListedFontPoints(shown.pointSize())));
-    dialog->textColorSwatch->SetColor(tavrin::ColorFromText(countdown.LabelFontColor));
-    dialog->reminderColorSwatch->SetColor(tavrin::ColorFromText(countdown.LabelFontOneColor));
-    dialog->backgroundColorSwatch->SetColor(backColorValue());
+    const std::unique_ptr<FontDialog> dialog(new FontDialog(shown, this));
 
     dialog->exec();
     if (!dialog->confirmed)
