@@ -137,6 +137,11 @@ def bursts(s, hz, other):
     three windows at least (a click sounds at every frequency, and briefly)."""
     w = RATE // 50
     on = [level(s, hz, a, a + w) > max(300, 2 * level(s, other, a, a + w)) for a in range(0, len(s) - w, w)]
+    # A cue cut off and begun again joins the two with a jump of phase, which can cancel the
+    # tone in the one window that holds the join: that window is not a pause.
+    for i in range(1, len(on) - 1):
+        if not on[i] and on[i - 1] and on[i + 1]:
+            on[i] = True
     starts, quiet = [], 5
     for i, b in enumerate(on):
         if b and quiet >= 5 and all(on[i:i + 3]):

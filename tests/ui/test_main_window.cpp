@@ -2,6 +2,8 @@
 #include "test_main_window_fixture.h"
 
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 
@@ -132,6 +134,22 @@ TEST_F(MainWindowTest, ReopeningKeepsTheSizeTheUserGaveIt)
         EXPECT_EQ(w.pos().x(), 290) << "the position is not kept";
         w.close();
     }
+}
+
+// A window stretched past the screen is saved at the size it had; the next start brings it back
+// within the screen.
+TEST_F(MainWindowTest, AStretchedWindowIsSavedAsItWasAndHeldAtTheNextStart)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    TFrmMain& first = Open();
+    first.resize(screen.width() * 3, 180);
+    const int stretched = first.frameGeometry().width();
+    first.close();
+    EXPECT_NE(IniBytes().find("formwidth=" + std::to_string(stretched) + "\r\n"), std::string::npos) << IniBytes();
+
+    TFrmMain& again = Open();
+    EXPECT_LE(again.frameGeometry().width(), screen.width());
+    again.close();
 }
 
 TEST_F(MainWindowTest, ShowLedStartsWithTheLedDisplayOnTheSharedBackground)
