@@ -141,13 +141,13 @@ TEST_F(MainWindowTest, ReopeningKeepsTheSizeTheUserGaveIt)
 TEST_F(MainWindowTest, AStretchedWindowIsSavedAsItWasAndHeldAtTheNextStart)
 {
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
-    TFrmMain& first = Open();
+    MainWindow& first = Open();
     first.resize(screen.width() * 3, 180);
     const int stretched = first.frameGeometry().width();
     first.close();
     EXPECT_NE(IniBytes().find("formwidth=" + std::to_string(stretched) + "\r\n"), std::string::npos) << IniBytes();
 
-    TFrmMain& again = Open();
+    MainWindow& again = Open();
     EXPECT_LE(again.frameGeometry().width(), screen.width());
     again.close();
 }
