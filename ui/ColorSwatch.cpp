@@ -1,3 +1,4 @@
+// ColorSwatch: a filled block that keeps the stored colour value and is clicked to pick another.
 #include "ColorSwatch.h"
 
 #include <QMouseEvent>

@@ -2,9 +2,11 @@
 //
 // MainWindow binds plain logic to its controls:
 //   core/Countdown      loads the countdown and says what each tick shows, plays and stops;
+//   core/Appearance     reads the size, font and colours at start and writes them at close;
 //   core/SettingsFile   is opened for each burst of reads or writes of set.ini;
 //   tavrin::CuePlayer   plays the cues (the real one is SoundCuePlayer);
-//   TickTimer           delivers the one-second ticks.
+//   TickTimer           delivers the one-second ticks;
+//   WindowOuterSize     keeps the framed window's outer size, also while borderless.
 #pragma once
 
 #include <QAction>

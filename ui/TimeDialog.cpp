@@ -1,3 +1,4 @@
+// The time dialog: its controls, the stored values it opens with, and what OK writes.
 #include "TimeDialog.h"
 
 #include <QFocusEvent>
