@@ -9,7 +9,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/BenchHooks.h"
 #include "platform/SoundCuePlayer.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
 {
     PreferX11UnderWayland(argc, argv);
 
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     // The application title (message box captions). Only the name is set: a display name
     // would be appended to every window caption by Qt.
     QApplication::setApplicationName(QStringLiteral("Tavrin"));
@@ -48,11 +48,11 @@ int main(int argc, char** argv)
 
     const std::filesystem::path programDir = tavrin::ProgramDir();
     SoundCuePlayer player(programDir);
-    TFrmMain form(programDir, player);
-    InstallBenchHooks(&form);
+    MainWindow window(programDir, player);
+    InstallBenchHooks(&window);
     // A logout, `kill` or Ctrl+C saves the settings as 退出 does.
     QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &form, &TFrmMain::CloseOnRequest);
-    form.show();
+    QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &window, &MainWindow::closeOnRequest);
+    window.show();
     return app.exec();
 }

@@ -241,7 +241,7 @@ def measure_accuracy(env, loaded):
     burners = []
     if loaded:
         burners = [start([sys.executable, "-c", "while True: pass"]) for _ in range(os.cpu_count() or 2)]
-    p, _, _ = launch(exe, env, {"TAVRIN_BENCH_LOG": logfile, "TAVRIN_BENCH_RUN": "N11Click"})
+    p, _, _ = launch(exe, env, {"TAVRIN_BENCH_LOG": logfile, "TAVRIN_BENCH_RUN": "start"})
     time.sleep(ACCURACY_SECONDS + 1.5)
     stop(p)
     for b in burners:
@@ -319,7 +319,7 @@ def measure_first_cue(env):
         logfile = os.path.join(work, f"first-cue-{i}.log")
 
         def play():
-            p, _, _ = launch(exe, env, {"TAVRIN_BENCH_LOG": logfile, "TAVRIN_BENCH_RUN": "@1000,N11Click"})
+            p, _, _ = launch(exe, env, {"TAVRIN_BENCH_LOG": logfile, "TAVRIN_BENCH_RUN": "@1000,start"})
             time.sleep(2.5)
             stop(p)
 
@@ -339,7 +339,7 @@ def measure_cues(env):
     logfile = os.path.join(work, "cues.log")
 
     def play():
-        p, _, _ = launch(exe, env, {"TAVRIN_BENCH_LOG": logfile, "TAVRIN_BENCH_RUN": "N11Click",
+        p, _, _ = launch(exe, env, {"TAVRIN_BENCH_LOG": logfile, "TAVRIN_BENCH_RUN": "start",
                                     "TAVRIN_BENCH_REPEAT": str(CUE_ROUNDS - 1)})
         time.sleep(CUE_ROUNDS * 5 + 2)
         stop(p)
@@ -441,18 +441,18 @@ def main():
     mem = measure_memory(env, text, reference)
     see_through = {
         "see-through": (program_folder("see-through", {"time": 5999, "oneover": 10, "showled": 0}),
-                        {"TAVRIN_BENCH_RUN": "N7Click,N11Click"}, ()),
+                        {"TAVRIN_BENCH_RUN": "toggleTransparent,start"}, ()),
         "see-through LED": (program_folder("see-through-led", {"time": 5999, "oneover": 10, "showled": 1}),
-                            {"TAVRIN_BENCH_RUN": "N7Click,N11Click"}, ()),
+                            {"TAVRIN_BENCH_RUN": "toggleTransparent,start"}, ()),
     }
     cpu = measure_cpu(env, {
         "reference": (reference, {}, ()),
         "reference, no timer": (reference, {}, ("--idle",)),
-        "text": (text, {"TAVRIN_BENCH_RUN": "N11Click"}, ()),
-        "LED": (led, {"TAVRIN_BENCH_RUN": "N11Click"}, ()),
+        "text": (text, {"TAVRIN_BENCH_RUN": "start"}, ()),
+        "LED": (led, {"TAVRIN_BENCH_RUN": "start"}, ()),
         **see_through,
         "paused": (program_folder("paused", {"time": 5999, "oneover": 10, "showled": 0}),
-                   {"TAVRIN_BENCH_RUN": "N11Click,@2000,N12Click"}, ()),
+                   {"TAVRIN_BENCH_RUN": "start,@2000,pause"}, ()),
     })
     # See-through again under a compositing manager, which blends the window with the desktop.
     compositor = start(["xcompmgr"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

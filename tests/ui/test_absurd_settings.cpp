@@ -86,25 +86,25 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
 
     QElapsedTimer clock;
     clock.start();
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     EXPECT_LT(clock.elapsed(), 1000) << "opening took too long";
 
     // The window fits the screen and keeps a usable minimum.
-    const QSize outer = w.OuterSize();
+    const QSize outer = w.outerSize();
     EXPECT_GE(outer.width(), 40);
     EXPECT_GE(outer.height(), 20);
     EXPECT_LE(outer.width(), std::max(473, ScreenSize().width()));
     EXPECT_LE(outer.height(), std::max(149, ScreenSize().height()));
     if (c.outer.isValid())
         EXPECT_EQ(outer, c.outer);
-    const int pointSize = w.Label_tm->font().pointSize();
+    const int pointSize = w.textDisplay->font().pointSize();
     EXPECT_GE(pointSize, 1);
     EXPECT_LE(pointSize, 1000);
     if (c.pointSize)
         EXPECT_EQ(pointSize, c.pointSize);
 
     if (!c.display.isEmpty())
-        EXPECT_EQ(w.DisplayText(), c.display);
+        EXPECT_EQ(w.displayText(), c.display);
     if (c.message.isEmpty()) {
         EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
     } else {
@@ -116,16 +116,16 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
     clock.restart();
     const QPixmap shot = w.grab();
     EXPECT_EQ(shot.size(), w.size());
-    w.RzLED->setVisible(!w.RzLED->isVisible());
+    w.ledDisplay->setVisible(!w.ledDisplay->isVisible());
     w.grab();
-    w.RzLED->setVisible(!w.RzLED->isVisible());
+    w.ledDisplay->setVisible(!w.ledDisplay->isVisible());
     EXPECT_LT(clock.elapsed(), 1000) << "drawing took too long";
 
     // Counts: start and a few ticks, called directly.
     messages.clear();
-    w.N11Click();
+    w.start();
     for (int i = 0; i < 5; ++i) {
-        w.tmrTimer();
+        w.tick();
         w.grab();
     }
     EXPECT_LE(messages.size(), 1u) << "a failing tick stops the timer, so it reports once";
@@ -141,9 +141,9 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
     // The saved file opens the same window again.
     form.reset();
     messages.clear();
-    TFrmMain& again = Open();
-    EXPECT_EQ(again.OuterSize(), outer);
-    EXPECT_EQ(again.Label_tm->font().pointSize(), pointSize);
+    MainWindow& again = Open();
+    EXPECT_EQ(again.outerSize(), outer);
+    EXPECT_EQ(again.textDisplay->font().pointSize(), pointSize);
     EXPECT_EQ(messages.empty(), !c.messageAgain);
     again.close();
 }
