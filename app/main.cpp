@@ -6,8 +6,9 @@
 #include "core/ProgramDir.h"
 #include "platform/Application.h"
 #include "platform/FontSubstitutes.h"
+#include "platform/QuitSignals.h"
 #include "platform/SoundCuePlayer.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 #ifdef TAVRIN_BENCH_HOOKS
 #include "bench/BenchHooks.h"
 #endif
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
 {
     PreferX11UnderWayland(argc, argv);
 
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     // The application title (message box captions). Only the name is set: a display name
     // would be appended to every window caption by Qt.
     QApplication::setApplicationName(QStringLiteral("Tavrin"));
@@ -49,10 +50,13 @@ int main(int argc, char** argv)
 
     const std::filesystem::path programDir = tavrin::ProgramDir();
     SoundCuePlayer player(programDir);
-    TFrmMain form(programDir, player);
+    MainWindow window(programDir, player);
 #ifdef TAVRIN_BENCH_HOOKS
-    InstallBenchHooks(&form);
+    InstallBenchHooks(&window);
 #endif
-    form.show();
+    // A logout, `kill` or Ctrl+C saves the settings as 退出 does.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &window, &MainWindow::closeOnRequest);
+    window.show();
     return app.exec();
 }

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <time.h>
 
-#include "platform/Label.h"
+#include "platform/TextDisplay.h"
 #include "platform/TickTimer.h"
 
 namespace {
@@ -33,13 +33,13 @@ public:
         const QByteArray logPath = qgetenv("TAVRIN_BENCH_LOG");
         if (!logPath.isEmpty())
             log_ = std::fopen(logPath.constData(), "a");
-        label_ = form->findChild<TLabel*>(QStringLiteral("Label_tm"));
+        label_ = form->findChild<TextDisplay*>(QStringLiteral("textDisplay"));
         if (log_) {
-            for (const char* name : {"Label_tm", "RzLED"})
+            for (const char* name : {"textDisplay", "ledDisplay"})
                 if (QWidget* w = form->findChild<QWidget*>(QLatin1String(name)))
                     w->installEventFilter(this);
-            if (auto* timer = form->findChild<TTimer*>())
-                connect(timer, &TTimer::Timer, this, [this, timer] { OnTick(timer); });
+            if (auto* timer = form->findChild<TickTimer*>())
+                connect(timer, &TickTimer::timeout, this, [this, timer] { OnTick(timer); });
         }
         // Any widget's first paint: the frame is on screen once that pass has been flushed.
         qApp->installEventFilter(this);
@@ -61,7 +61,7 @@ protected:
             // Queued: runs after the repaint manager has flushed this pass to the display.
             QTimer::singleShot(0, this, [this] { OnFirstFrame(); });
         }
-        if (log_ && label_ && (watched == label_ || watched->objectName() == QLatin1String("RzLED"))) {
+        if (log_ && label_ && (watched == label_ || watched->objectName() == QLatin1String("ledDisplay"))) {
             const QString text = label_->text();
             if (text != lastPainted_) {
                 lastPainted_ = text;
@@ -101,23 +101,23 @@ private:
 
     void Invoke(const QByteArray& slot)
     {
-        if (log_ && (slot == "N11Click" || slot == "Label_tmDblClick"))
+        if (log_ && (slot == "start" || slot == "toggleRunning"))
             Log("start");
         if (!QMetaObject::invokeMethod(form_, slot.constData()))
             std::fprintf(stderr, "bench: no slot %s\n", slot.constData());
     }
 
-    void OnTick(TTimer* timer)
+    void OnTick(TickTimer* timer)
     {
         Log("tick", label_ ? qPrintable(label_->text()) : "");
         if (!timer->Enabled() && repeats_ > 0) {
             --repeats_;
-            QTimer::singleShot(1000, this, [this] { Invoke("Label_tmDblClick"); });
+            QTimer::singleShot(1000, this, [this] { Invoke("toggleRunning"); });
         }
     }
 
     QPointer<QWidget> form_;
-    TLabel* label_ = nullptr;
+    TextDisplay* label_ = nullptr;
     std::FILE* log_ = nullptr;
     bool stampFirstFrame_ = false;
     bool painted_ = false;

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "platform/ColorKeyTransparency.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 namespace {
 
 struct SilentPlayer : tavrin::CuePlayer {
-    void PlayWave(std::string_view) override {}
+    void playCue(std::string_view) override {}
 };
 
 constexpr int Rounds = 40;
@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     WriteSettings(dir.path(), false);
     SilentPlayer player;
-    TFrmMain form(dir.path().toStdString(), player);
+    MainWindow form(dir.path().toStdString(), player);
     form.setWindowFlag(Qt::FramelessWindowHint, true);
     form.show();
     if (!WaitForExposed(form))
@@ -95,21 +95,21 @@ int main(int argc, char** argv)
         // Seconds in a row, as ticks show them.
         const auto tick = [&](int i) {
             const int left = 5999 - i;
-            form.SetDisplayText(QString::asprintf("%02d:%02d", left / 60, left % 60));
+            form.setDisplayText(QString::asprintf("%02d:%02d", left / 60, left % 60));
             RunPostedWork();
         };
         const auto noPrepare = [](int) {};
 
         for (const bool led : {false, true}) {
             WriteSettings(dir.path(), led);
-            form.LoadCountdown();
+            form.loadCountdown();
             Wait(50);
-            QWidget* display = led ? static_cast<QWidget*>(form.RzLED) : form.Label_tm;
+            QWidget* display = led ? static_cast<QWidget*>(form.ledDisplay) : form.textDisplay;
             report(led ? "led" : "text", MedianUs([&](int) { display->repaint(); }));
             report(led ? "tick-led" : "tick-text", MedianUs(tick, noPrepare));
 
             ColorKeyTransparency& transparency = ColorKeyTransparency::Of(&form);
-            transparency.SetKey(form.Color());
+            transparency.SetKey(form.windowColor());
             transparency.SetEnabled(true);
             Wait(50);
             report(led ? "tick-see-through-led" : "tick-see-through-text", MedianUs(tick, noPrepare));

@@ -233,7 +233,7 @@ def measure_accuracy(env, loaded):
     burners = []
     if loaded:
         burners = [start([sys.executable, "-c", "while True: pass"]) for _ in range(os.cpu_count() or 2)]
-    p, _, _ = launch(exe, env, {"TAVRIN_BENCH_LOG": logfile, "TAVRIN_BENCH_RUN": "N11Click"})
+    p, _, _ = launch(exe, env, {"TAVRIN_BENCH_LOG": logfile, "TAVRIN_BENCH_RUN": "start"})
     time.sleep(ACCURACY_SECONDS + 1.5)
     stop(p)
     for b in burners:
@@ -311,7 +311,7 @@ def measure_first_cue(env):
         logfile = os.path.join(work, f"first-cue-{i}.log")
 
         def play():
-            p, _, _ = launch(exe, env, {"TAVRIN_BENCH_LOG": logfile, "TAVRIN_BENCH_RUN": "@1000,N11Click"})
+            p, _, _ = launch(exe, env, {"TAVRIN_BENCH_LOG": logfile, "TAVRIN_BENCH_RUN": "@1000,start"})
             time.sleep(2.5)
             stop(p)
 
@@ -331,7 +331,7 @@ def measure_cues(env):
     logfile = os.path.join(work, "cues.log")
 
     def play():
-        p, _, _ = launch(exe, env, {"TAVRIN_BENCH_LOG": logfile, "TAVRIN_BENCH_RUN": "N11Click",
+        p, _, _ = launch(exe, env, {"TAVRIN_BENCH_LOG": logfile, "TAVRIN_BENCH_RUN": "start",
                                     "TAVRIN_BENCH_REPEAT": str(CUE_ROUNDS - 1)})
         time.sleep(CUE_ROUNDS * 5 + 2)
         stop(p)
@@ -371,6 +371,18 @@ def measure_settings():
     return float(us)
 
 
+def measure_settings_close():
+    """The close's seven writes on a 100 MB set.ini in the build folder's file system, median of 3."""
+    out = subprocess.run([os.path.join(build, "bench", "bench_settings_close"), build, "100", "3"],
+                         capture_output=True, text=True, timeout=900).stdout
+    rows = {}
+    for line in out.splitlines():
+        _, how, _, _, ms, _ = line.split()
+        rows.setdefault(how, []).append(float(ms))
+    log(f"settings close: {rows}")
+    return {how: statistics.median(values) for how, values in rows.items()}
+
+
 METHOD = """
 How each figure is taken (bench/run.py):
 - Start-up: from just before the process is spawned to the end of the event-loop pass that painted
@@ -395,6 +407,10 @@ How each figure is taken (bench/run.py):
   which includes loading the sound module and connecting to the sound server.
 - See-through, compositor: the same see-through windows again with xcompmgr running, against
   the reference measured beside them: the window is blended with the desktop instead of cut out.
+- Close of a 100 MB set.ini: bench/settings_close_bench.cpp, the seven writes the close makes, every
+  value changed, the keys at the top of the file so each write changes bytes near its start; each
+  write flushed before the next. Through a temporary file, and rewritten in place (a folder that
+  takes no new file, run as a user bound by its permission bits); median of 3, in the build folder.
 - Paint: bench/paint_bench.cpp on the same display, the real main window frameless at each size,
   median of 40: a full synchronous repaint of each display, and a tick (the next second set, then
   the posted work run: the repaint, its flush and, see-through, the shape's update).
@@ -414,7 +430,7 @@ def ratio(a, b):
 
 def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    full = 2 * ACCURACY_SECONDS + 2 * (CPU_SECONDS + WARMUP_SECONDS) + STARTUP_RUNS * 2 * 1.5 + 3 * 6 + CUE_ROUNDS * 5 + FIRST_CUE_RUNS * 5 + 40
+    full = 2 * ACCURACY_SECONDS + 2 * (CPU_SECONDS + WARMUP_SECONDS) + STARTUP_RUNS * 2 * 1.5 + 3 * 6 + CUE_ROUNDS * 5 + FIRST_CUE_RUNS * 5 + 70
     log(f"{'quick' if QUICK else 'full'} run, about {full / 60:.0f} minutes "
         f"(tick accuracy {ACCURACY_SECONDS} s idle and {ACCURACY_SECONDS} s loaded)")
     load_before = os.getloadavg()
@@ -427,18 +443,18 @@ def main():
     mem = measure_memory(env, text, reference)
     see_through = {
         "see-through": (program_folder("see-through", {"time": 5999, "oneover": 10, "showled": 0}),
-                        {"TAVRIN_BENCH_RUN": "N7Click,N11Click"}, ()),
+                        {"TAVRIN_BENCH_RUN": "toggleTransparent,start"}, ()),
         "see-through LED": (program_folder("see-through-led", {"time": 5999, "oneover": 10, "showled": 1}),
-                            {"TAVRIN_BENCH_RUN": "N7Click,N11Click"}, ()),
+                            {"TAVRIN_BENCH_RUN": "toggleTransparent,start"}, ()),
     }
     cpu = measure_cpu(env, {
         "reference": (reference, {}, ()),
         "reference, no timer": (reference, {}, ("--idle",)),
-        "text": (text, {"TAVRIN_BENCH_RUN": "N11Click"}, ()),
-        "LED": (led, {"TAVRIN_BENCH_RUN": "N11Click"}, ()),
+        "text": (text, {"TAVRIN_BENCH_RUN": "start"}, ()),
+        "LED": (led, {"TAVRIN_BENCH_RUN": "start"}, ()),
         **see_through,
         "paused": (program_folder("paused", {"time": 5999, "oneover": 10, "showled": 0}),
-                   {"TAVRIN_BENCH_RUN": "N11Click,@2000,N12Click"}, ()),
+                   {"TAVRIN_BENCH_RUN": "start,@2000,pause"}, ()),
     })
     # See-through again under a compositing manager, which blends the window with the desktop.
     compositor = start(["xcompmgr"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -447,6 +463,7 @@ def main():
     stop(compositor)
     paint = measure_paint(env)
     settings_us = measure_settings()
+    settings_close = measure_settings_close()
     cues = measure_cues(env)
     first_cues = measure_first_cue(env)
     idle = measure_accuracy(env, loaded=False)
@@ -484,6 +501,9 @@ def main():
     if cues:
         rows.append((f"Later cues' onset after their tick: median / max ({len(cues)} cues)",
                      f"{statistics.median(cues):.0f} / {max(cues):.0f} ms", "", "", "median ≤ 30 ms"))
+    for how, name in (("replace", "through a temporary file"), ("in-place", "rewritten in place")):
+        if how in settings_close:
+            rows.append((f"Close of a 100 MB set.ini, {name}, median of 3", f"{settings_close[how] / 1000:.1f} s", "", "", ""))
     for (what, size), us in sorted(paint.items(), key=lambda kv: (kv[0][1] != "473x149", kv[0][0])):
         name = {"text": "Repaint, text display", "led": "Repaint, LED display",
                 "tick-text": "Tick, text display", "tick-led": "Tick, LED display",

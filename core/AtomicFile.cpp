@@ -35,11 +35,26 @@ int CreateTemp(const std::filesystem::path& file, std::filesystem::path& temp)
     return -1;
 }
 
+FileStamp StampFrom(const struct stat& st)
+{
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), st.st_size,
+            st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+// The stamp of the file open as `fd` into `stamp`, when asked for; one that matches no file when
+// it cannot be taken.
+void StampOpen(int fd, FileStamp* stamp)
+{
+    struct stat st {};
+    if (stamp) *stamp = ::fstat(fd, &st) == 0 ? StampFrom(st) : FileStamp{};
+}
+
 // The whole of the regular file open as `fd`; nothing for anything else.
-std::optional<std::string> ReadFrom(int fd)
+std::optional<std::string> ReadFrom(int fd, FileStamp* stamp = nullptr)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (stamp) *stamp = StampFrom(st);
     if (static_cast<std::uintmax_t>(st.st_size) > kLargestReadable) return std::nullopt;
     std::string bytes;
     try {
@@ -130,7 +145,8 @@ bool IsRefusal(int error)
 // The atomic replacement: a temporary file beside `target`, written, flushed and renamed over
 // it with the old file's permissions (`old`, when there is an old file). FolderRefused when the
 // folder lets no file be created or renamed there; `target` is then untouched.
-Outcome ReplaceThroughTemp(const std::filesystem::path& target, std::string_view bytes, const struct stat* old)
+Outcome ReplaceThroughTemp(const std::filesystem::path& target, std::string_view bytes, const struct stat* old,
+                           FileStamp* written)
 {
     std::filesystem::path temp;
     int fd = CreateTemp(target, temp);
@@ -148,6 +164,7 @@ Outcome ReplaceThroughTemp(const std::filesystem::path& target, std::string_view
     ok = ok && WriteFullyAt(fd, bytes.substr(0, half), 0);
     if (ok) Reach(Stage::HalfWritten);
     ok = ok && WriteFullyAt(fd, bytes.substr(half), half) && ::fsync(fd) == 0;
+    if (ok) StampOpen(fd, written);
     ok = ::close(fd) == 0 && ok;
     if (ok) Reach(Stage::Flushed);
     if (!ok) {
@@ -169,7 +186,7 @@ Outcome ReplaceThroughTemp(const std::filesystem::path& target, std::string_view
 // first change on are written, then the file is cut to size and flushed. Room for a longer text
 // is taken first, so a full disk refuses before a byte changes; a write that fails after all
 // puts the old bytes back.
-bool RewriteInPlace(const std::filesystem::path& target, std::string_view bytes)
+bool RewriteInPlace(const std::filesystem::path& target, std::string_view bytes, FileStamp* written)
 {
     int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
@@ -193,6 +210,7 @@ bool RewriteInPlace(const std::filesystem::path& target, std::string_view bytes)
     if (ok) Reach(Stage::HalfWritten);
     ok = ok && WriteFullyAt(fd, changed.substr(half), from + half) &&
          ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    if (ok) StampOpen(fd, written);
     if (!ok) {
         WriteFullyAt(fd, std::string_view(*old).substr(from), from);
         [[maybe_unused]] int ignored = ::ftruncate(fd, static_cast<off_t>(old->size()));
@@ -205,16 +223,23 @@ bool RewriteInPlace(const std::filesystem::path& target, std::string_view bytes)
 
 } // namespace
 
-std::optional<std::string> ReadAll(const std::filesystem::path& file)
+std::optional<FileStamp> StampOf(const std::filesystem::path& file)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    return StampFrom(st);
+}
+
+std::optional<std::string> ReadAll(const std::filesystem::path& file, FileStamp* stamp)
 {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a FIFO must not block
     if (fd < 0) return std::nullopt;
-    auto bytes = ReadFrom(fd);
+    auto bytes = ReadFrom(fd, stamp);
     ::close(fd);
     return bytes;
 }
 
-bool Replace(const std::filesystem::path& file, std::string_view bytes)
+bool Replace(const std::filesystem::path& file, std::string_view bytes, FileStamp* written)
 {
     // Through a symlink, replace the file it points to and keep the link.
     const auto end = EndOfLinks(file);
@@ -231,9 +256,9 @@ bool Replace(const std::filesystem::path& file, std::string_view bytes)
         return false;
     }
 
-    switch (ReplaceThroughTemp(target, bytes, exists ? &old : nullptr)) {
+    switch (ReplaceThroughTemp(target, bytes, exists ? &old : nullptr, written)) {
     case Outcome::Done: return true;
-    case Outcome::FolderRefused: return exists && RewriteInPlace(target, bytes);
+    case Outcome::FolderRefused: return exists && RewriteInPlace(target, bytes, written);
     case Outcome::Failed: return false;
     }
     return false;

@@ -13,9 +13,26 @@ namespace tavrin::atomic_file {
 // below it, and a file of gigabytes would take as much memory.
 inline constexpr std::uintmax_t kLargestReadable = std::uintmax_t{128} << 20;
 
+// What a file's metadata tell of it: which file it is, its size and when it was last written.
+// A file replaced or written since has another stamp, unless a write of the same size landed on
+// the same file within the clock tick of the last one (a few milliseconds). The default stamp
+// matches no file.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = -1;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file a path leads to (through its symlinks); nothing when there is none.
+std::optional<FileStamp> StampOf(const std::filesystem::path& file);
+
 // The file's bytes; nothing when it does not exist, is not a regular readable file, is larger
-// than kLargestReadable or does not fit in the memory left.
-std::optional<std::string> ReadAll(const std::filesystem::path& file);
+// than kLargestReadable or does not fit in the memory left. `stamp`, when given, receives the
+// file's stamp as it was when the read began.
+std::optional<std::string> ReadAll(const std::filesystem::path& file, FileStamp* stamp = nullptr);
 
 // The moments of a write, in order, at which a crash can be simulated. A rewrite in place
 // passes HalfWritten and Flushed only.
@@ -36,7 +53,7 @@ inline void (*StageHook)(Stage) = nullptr;
 // the old file.
 //
 // A file without any write permission counts as read-only and is refused. False when refused;
-// the old file is then as it was.
-bool Replace(const std::filesystem::path& file, std::string_view bytes);
+// the old file is then as it was. `written`, when given, receives the stamp of the file written.
+bool Replace(const std::filesystem::path& file, std::string_view bytes, FileStamp* written = nullptr);
 
 } // namespace tavrin::atomic_file

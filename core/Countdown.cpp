@@ -127,8 +127,7 @@ TickOutcome Tick(CountdownState& state, std::string_view displayText)
         out.Cues.push_back(Cue::Warn);
         // The reminder colour must be a colour; a bad text fails here like any tick failure.
         try {
-            ColorFromText(state.LabelFontOneColor);
-            out.ReminderColour = true;
+            out.ReminderColour = ColorFromText(state.LabelFontOneColor);
         } catch (const ConvertError&) {
             out.Failed = out.StopTimer = true;
         }

@@ -2,17 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ColorText.h"
 #include "Cues.h"
 
 namespace tavrin {
 
 class SettingsFile;
 
-// The unit-level variables the main window and the dialogs share for the whole run.
+// What the main window and its dialogs share for the whole run.
 struct CountdownState {
     std::int32_t RemainingSeconds = 0;
     std::int32_t ReminderSeconds = 0;
@@ -47,7 +49,7 @@ struct TickOutcome {
     std::string DisplayText;     // the new display; on failure what the tick had set before it
     std::vector<Cue> Cues;       // in the order they play
     bool StopTimer = false;
-    bool ReminderColour = false; // the digits take LabelFontOneColor
+    std::optional<ColorValue> ReminderColour; // the colour the digits take: LabelFontOneColor's
     bool Failed = false;         // the display could not be read: "设置时间错误。", timer off
 };
 

@@ -14,6 +14,9 @@ std::string_view CueName(Cue cue)
 
 std::filesystem::path CuePath(const std::filesystem::path& programDir, std::string_view name)
 {
+    // Without a program folder "wave/" would be the working directory's: play the alert instead.
+    if (programDir.empty())
+        return {};
     return programDir / "wave" / name;
 }
 

@@ -11,7 +11,7 @@ enum class Cue { Start, Warn, End };
 // "start.wav", "warn.wav", "end.wav".
 std::string_view CueName(Cue cue);
 
-// <programDir>/wave/<name>.
+// <programDir>/wave/<name>; empty when the program folder is unknown.
 std::filesystem::path CuePath(const std::filesystem::path& programDir, std::string_view name);
 
 // Plays a cue by name without waiting; a new cue cuts off the one still playing.

@@ -140,7 +140,7 @@ std::optional<View<Char>> FindValue(View<Char> text, View<Char> section, View<Ch
 }
 
 template <typename Char>
-std::basic_string<Char> SetValue(View<Char> text, View<Char> section, View<Char> key, View<Char> value)
+ValueChange<Char> ChangeToStore(View<Char> text, View<Char> section, View<Char> key, View<Char> value)
 {
     section = Trim(section);
     key = Trim(key);
@@ -160,29 +160,26 @@ std::basic_string<Char> SetValue(View<Char> text, View<Char> section, View<Char>
             if (SameName(line.name, key)) {
                 // Rewritten in place, keeping the key's spelling and the line's own line end;
                 // a last line without one gets CR LF like every line written.
-                std::basic_string<Char> out(text.substr(0, line.begin));
-                out.append(line.name).append(1, '=').append(value);
-                out.append(text.substr(line.contentEnd));
-                if (line.end == line.contentEnd) out.append(kLineEnd<Char>);
-                return out;
+                ValueChange<Char> change{line.begin, line.contentEnd - line.begin, {}};
+                change.units.append(line.name).append(1, '=').append(value);
+                if (line.end == line.contentEnd) change.units.append(kLineEnd<Char>);
+                return change;
             }
             insertAfter = line;
         }
     }
 
-    std::basic_string<Char> out;
+    ValueChange<Char> change{text.size(), 0, {}};
     if (sectionFound) {
-        out.assign(text.substr(0, insertAfter.end));
-        if (insertAfter.end == insertAfter.contentEnd) out.append(kLineEnd<Char>); // last line had no line end
-        out.append(key).append(1, '=').append(value).append(kLineEnd<Char>);
-        out.append(text.substr(insertAfter.end));
-        return out;
+        change.offset = insertAfter.end;
+        if (insertAfter.end == insertAfter.contentEnd) change.units.append(kLineEnd<Char>); // last line had no line end
+        change.units.append(key).append(1, '=').append(value).append(kLineEnd<Char>);
+        return change;
     }
-    out.assign(text);
-    if (!out.empty() && out.back() != '\r' && out.back() != '\n') out.append(kLineEnd<Char>);
-    out.append(1, '[').append(section).append(1, ']').append(kLineEnd<Char>);
-    out.append(key).append(1, '=').append(value).append(kLineEnd<Char>);
-    return out;
+    if (!text.empty() && text.back() != '\r' && text.back() != '\n') change.units.append(kLineEnd<Char>);
+    change.units.append(1, '[').append(section).append(1, ']').append(kLineEnd<Char>);
+    change.units.append(key).append(1, '=').append(value).append(kLineEnd<Char>);
+    return change;
 }
 
 std::string_view WithoutTrailingBlanks(std::string_view text)
@@ -193,7 +190,8 @@ std::string_view WithoutTrailingBlanks(std::string_view text)
 
 template std::optional<std::string_view> FindValue(std::string_view, std::string_view, std::string_view);
 template std::optional<std::u16string_view> FindValue(std::u16string_view, std::u16string_view, std::u16string_view);
-template std::string SetValue(std::string_view, std::string_view, std::string_view, std::string_view);
-template std::u16string SetValue(std::u16string_view, std::u16string_view, std::u16string_view, std::u16string_view);
+template ValueChange<char> ChangeToStore(std::string_view, std::string_view, std::string_view, std::string_view);
+template ValueChange<char16_t> ChangeToStore(std::u16string_view, std::u16string_view, std::u16string_view,
+                                             std::u16string_view);
 
 } // namespace tavrin::ini

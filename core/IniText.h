@@ -1,6 +1,7 @@
 // The INI text engine behind SettingsFile: finds and stores key=value in a file's text.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +22,20 @@ std::optional<std::basic_string_view<Char>> FindValue(std::basic_string_view<Cha
                                                       std::basic_string_view<Char> section,
                                                       std::basic_string_view<Char> key);
 
-// The text with key=value stored: rewrites the key's line in place, or adds the key after the
-// section's last key line, or adds the section at the end. Lines it writes end in CR LF; every
-// other unit is kept.
+// What storing key=value changes in a text: `length` units from `offset` on give way to `units`.
 template <typename Char>
-std::basic_string<Char> SetValue(std::basic_string_view<Char> text, std::basic_string_view<Char> section,
-                                 std::basic_string_view<Char> key, std::basic_string_view<Char> value);
+struct ValueChange {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    std::basic_string<Char> units;
+};
+
+// How to store key=value: the key's line rewritten in place, or the key added after the section's
+// last key line, or the section added at the end. Lines it writes end in CR LF; every other unit
+// is kept. Made in place on a large text, the change moves its tail once and copies nothing else.
+template <typename Char>
+ValueChange<Char> ChangeToStore(std::basic_string_view<Char> text, std::basic_string_view<Char> section,
+                                std::basic_string_view<Char> key, std::basic_string_view<Char> value);
 
 // The text without the blanks at its end (how a read hands back its default).
 std::string_view WithoutTrailingBlanks(std::string_view text);

@@ -86,23 +86,35 @@ bool SettingsFile::ReadFlag(std::string_view section, std::string_view key, bool
     return ReadNumber(section, key, def ? 1 : 0) != 0;
 }
 
-void SettingsFile::WriteText(std::string_view section, std::string_view key, std::string_view value)
+// The text a write makes its change in: the one the batch left while the file is still as it
+// left it, or the file read afresh.
+SettingsText& SettingsFile::TextToChange()
 {
-    if (auto why = Unusable()) throw SettingsUnusable(*why);
+    if (batch_ && text_ && atomic_file::StampOf(path_) == stamp_) return *text_;
+    text_.reset();
+    stamp_ = {};
     std::string old;
     std::error_code ec;
-    if (auto bytes = atomic_file::ReadAll(path_)) {
+    if (auto bytes = atomic_file::ReadAll(path_, &stamp_)) {
         old = std::move(*bytes);
     } else if (std::filesystem::status(path_, ec).type() != std::filesystem::file_type::not_found) {
         throw WriteError(path_); // there but unreadable: its other lines could not be kept
     }
+    return text_.emplace(std::move(old));
+}
+
+void SettingsFile::WriteText(std::string_view section, std::string_view key, std::string_view value)
+{
+    if (auto why = Unusable()) throw SettingsUnusable(*why);
+    bool fileHoldsText = false; // the file on disk is the text, changed or not
     try {
-        SettingsText text(std::move(old));
-        if (!text.SetValue(section, key, value)) return;
-        if (!atomic_file::Replace(path_, text.Bytes())) throw WriteError(path_);
+        SettingsText& text = TextToChange();
+        fileHoldsText = !text.SetValue(section, key, value) || atomic_file::Replace(path_, text.Bytes(), &stamp_);
     } catch (const std::bad_alloc&) {
-        throw WriteError(path_); // the new text found no memory; nothing was written
+        // the new text found no memory; nothing was written
     }
+    if (!fileHoldsText || !batch_) text_.reset();
+    if (!fileHoldsText) throw WriteError(path_);
 }
 
 void SettingsFile::WriteNumber(std::string_view section, std::string_view key, std::int32_t value)

@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/AtomicFile.h"
+#include "core/SettingsText.h"
+
 namespace tavrin {
 
 // A refused write. what() is exactly "Unable to write to <full path>".
@@ -57,10 +60,24 @@ public:
     void WriteNumber(std::string_view section, std::string_view key, std::int32_t value);
     void WriteFlag(std::string_view section, std::string_view key, bool value);
 
+    // Makes the writes from here on one batch: each still reaches the disk before the next begins,
+    // so a failure keeps the earlier ones, but starts from the text the batch last read or wrote
+    // instead of reading the file again, as long as the file is still the one it left (same file,
+    // size and modification time). For a burst that nothing else writes in between, such as the
+    // close's seven keys: reading a file of tens of megabytes for each write costs seconds.
+    void BatchWrites() { batch_ = true; }
+
     const std::filesystem::path& Path() const { return path_; }
 
 private:
+    SettingsText& TextToChange();
+
     std::filesystem::path path_;
+    bool batch_ = false;
+    // During a write, and between the writes of a batch: the file's text and its stamp when this
+    // accessor last read or wrote it.
+    std::optional<SettingsText> text_;
+    atomic_file::FileStamp stamp_;
 };
 
 } // namespace tavrin

@@ -85,27 +85,37 @@ std::optional<std::string> SettingsText::Value(std::string_view section, std::st
     return std::nullopt;
 }
 
-bool SettingsText::SetValue(std::string_view section, std::string_view key, std::string_view value)
+namespace {
+
+// Makes `change` in `text`; false when it would leave the text as it was.
+template <typename Char>
+bool Apply(std::basic_string<Char>& text, const ini::ValueChange<Char>& change)
 {
-    if (encoding_ == Encoding::Utf16LittleEndian || encoding_ == Encoding::Utf16BigEndian) {
-        std::u16string updated = ini::SetValue<char16_t>(units_, codec::Utf8ToUtf16(section), codec::Utf8ToUtf16(key),
-                                                         codec::Utf8ToUtf16(value));
-        if (updated == units_) return false;
-        units_ = std::move(updated);
-        return true;
-    }
-    std::string updated =
-        encoding_ == Encoding::Utf8
-            ? ini::SetValue<char>(bytes_, section, key, value)
-            : ini::SetValue<char>(bytes_, codec::Utf8ToGb18030(section), codec::Utf8ToGb18030(key), EncodeForCodePage(value));
-    if (updated == bytes_) return false;
-    bytes_ = std::move(updated);
+    if (std::basic_string_view<Char>(text).substr(change.offset, change.length) == change.units) return false;
+    text.replace(change.offset, change.length, change.units);
     return true;
 }
 
-std::string SettingsText::Bytes() const
+} // namespace
+
+bool SettingsText::SetValue(std::string_view section, std::string_view key, std::string_view value)
+{
+    if (encoding_ == Encoding::Utf16LittleEndian || encoding_ == Encoding::Utf16BigEndian) {
+        const bool changed = Apply(units_, ini::ChangeToStore<char16_t>(units_, codec::Utf8ToUtf16(section),
+                                                                        codec::Utf8ToUtf16(key), codec::Utf8ToUtf16(value)));
+        if (changed) encoded_.reset();
+        return changed;
+    }
+    return Apply(bytes_, encoding_ == Encoding::Utf8
+                             ? ini::ChangeToStore<char>(bytes_, section, key, value)
+                             : ini::ChangeToStore<char>(bytes_, codec::Utf8ToGb18030(section), codec::Utf8ToGb18030(key),
+                                                        EncodeForCodePage(value)));
+}
+
+const std::string& SettingsText::Bytes() const
 {
     if (encoding_ == Encoding::CodePage || encoding_ == Encoding::Utf8) return bytes_;
+    if (encoded_) return *encoded_;
     const bool littleEndian = encoding_ == Encoding::Utf16LittleEndian;
     std::string bytes(littleEndian ? kUtf16LittleEndianBom : kUtf16BigEndianBom);
     bytes.reserve(bytes.size() + 2 * units_.size() + oddByte_.size());
@@ -114,7 +124,8 @@ std::string SettingsText::Bytes() const
         bytes += littleEndian ? low : high;
         bytes += littleEndian ? high : low;
     }
-    return bytes + oddByte_;
+    bytes += oddByte_;
+    return encoded_.emplace(std::move(bytes));
 }
 
 } // namespace tavrin

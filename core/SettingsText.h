@@ -23,8 +23,9 @@ public:
     // Stores key=value. False when that left the text as it was.
     bool SetValue(std::string_view section, std::string_view key, std::string_view value);
 
-    // The file's bytes with every change made.
-    std::string Bytes() const;
+    // The file's bytes with every change made. A file in a byte encoding is held as its bytes,
+    // which come back as they are; UTF-16 is encoded once after each change.
+    const std::string& Bytes() const;
 
 private:
     enum class Encoding { CodePage, Utf8, Utf16LittleEndian, Utf16BigEndian };
@@ -33,6 +34,7 @@ private:
     std::string bytes_;    // CodePage and Utf8: the whole file, a UTF-8 mark included
     std::u16string units_; // UTF-16: the code units after the mark
     std::string oddByte_;  // UTF-16: a last byte that makes no unit, kept at the end
+    mutable std::optional<std::string> encoded_; // UTF-16: Bytes() since the last change
 };
 
 } // namespace tavrin

@@ -1,8 +1,8 @@
 // Fuzzes set.ini as a whole: random file bytes (plain, after a UTF-8 mark, or as UTF-16 of either
-// byte order), then random reads and writes through SettingsFile, also in a folder that takes no
-// new file. A written value must read back as written (blanks, one pair of quotes and the
-// 2047-byte limit applied), every line the write did not touch must survive unit for unit, and
-// the file must stay in its one encoding.
+// byte order), then random reads and writes through SettingsFile, one accessor or one batch of
+// writes, also in a folder that takes no new file. A written value must read back as written
+// (blanks, one pair of quotes and the 2047-byte limit applied), every line the write did not
+// touch must survive unit for unit, and the file must stay in its one encoding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -416,6 +416,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     tavrin::SettingsFile file(path);
+    if (in.ConsumeBool()) file.BatchWrites();
 
     for (int step = 0; step < 16 && in.remaining_bytes() > 0; ++step) {
         switch (in.ConsumeIntegralInRange(0, 6)) {

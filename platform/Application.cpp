@@ -6,7 +6,7 @@
 
 #include "ProgramIcon.h"
 
-TApplication::TApplication(int& argc, char** argv)
+Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     // qtbase alone (136 KB, mapped, not read): the qt_zh_CN catalogue would pull in every module's.
@@ -16,7 +16,7 @@ TApplication::TApplication(int& argc, char** argv)
     setWindowIcon(ProgramIcon());
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event)
+bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);

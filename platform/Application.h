@@ -8,14 +8,14 @@
 
 #include "MessageBox.h"
 
-class TApplication : public QApplication {
+class Application : public QApplication {
     Q_OBJECT
 public:
     // Loads Qt's Simplified Chinese catalogue whatever the locale, as every text of the program
     // is Chinese: standard buttons say 确定 and 取消, the colour picker and a text field's menu are
     // Chinese. The program's own texts do not go through it. Without the catalogue Qt stays English.
     // Every window of the program shows its own icon (platform/ProgramIcon).
-    TApplication(int& argc, char** argv);
+    Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
@@ -35,4 +35,13 @@ void Guarded(F&& handler)
     } catch (...) {
         ReportCurrentException();
     }
+}
+
+// The slot to connect a window's handler with: runs `handler` on `receiver` through Guarded.
+// Handlers never guard themselves; whoever calls one does, a connection through this and an
+// event override or a constructor through Guarded.
+template <typename T, typename... Args>
+auto GuardedSlot(T* receiver, void (T::*handler)(Args...))
+{
+    return [receiver, handler](Args... args) { Guarded([&] { (receiver->*handler)(args...); }); };
 }

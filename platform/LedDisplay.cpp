@@ -1,4 +1,4 @@
-// TRzLEDDisplay: the dot-matrix display, drawn from our own 5x7 glyph table.
+// LedDisplay: the dot-matrix display, drawn from our own 5x7 glyph table.
 #include "LedDisplay.h"
 
 #include <QMouseEvent>
@@ -51,7 +51,7 @@ const Glyph& GlyphFor(QChar ch)
 
 } // namespace
 
-TRzLEDDisplay::TRzLEDDisplay(QWidget* parent)
+LedDisplay::LedDisplay(QWidget* parent)
     : QWidget(parent)
 {
     // Every pixel is painted, so Qt need not clear the background first.
@@ -59,7 +59,7 @@ TRzLEDDisplay::TRzLEDDisplay(QWidget* parent)
     setAccessibleName(caption_);
 }
 
-void TRzLEDDisplay::SetCaption(const QString& caption)
+void LedDisplay::SetCaption(const QString& caption)
 {
     if (caption == caption_)
         return;
@@ -75,32 +75,32 @@ void TRzLEDDisplay::SetCaption(const QString& caption)
     setAccessibleName(caption_);
 }
 
-void TRzLEDDisplay::SetSegOnColor(const QColor& c)
+void LedDisplay::SetSegOnColor(const QColor& c)
 {
     Show(segOn_, c);
 }
 
-void TRzLEDDisplay::SetSegOffColor(const QColor& c)
+void LedDisplay::SetSegOffColor(const QColor& c)
 {
     Show(segOff_, c);
 }
 
-void TRzLEDDisplay::SetBackColor(const QColor& c)
+void LedDisplay::SetBackColor(const QColor& c)
 {
     Show(back_, c);
 }
 
-void TRzLEDDisplay::SetAlignment(Qt::Alignment a)
+void LedDisplay::SetAlignment(Qt::Alignment a)
 {
     Show(alignment_, a);
 }
 
-void TRzLEDDisplay::SetBorderOuter(Border b)
+void LedDisplay::SetBorderOuter(Border b)
 {
     Show(border_, b);
 }
 
-TRzLEDDisplay::Layout TRzLEDDisplay::ComputeLayout() const
+LedDisplay::Layout LedDisplay::ComputeLayout() const
 {
     const QRect area = border_ == Border::Flat ? rect().adjusted(1, 1, -1, -1) : rect();
     Layout l;
@@ -133,19 +133,19 @@ TRzLEDDisplay::Layout TRzLEDDisplay::ComputeLayout() const
     return l;
 }
 
-QRect TRzLEDDisplay::DotRect(int index, int column, int row) const
+QRect LedDisplay::DotRect(int index, int column, int row) const
 {
     const Layout l = ComputeLayout();
     return QRect(l.origin.x() + (index * kCellPitch + column) * l.pitch, l.origin.y() + row * l.pitch,
                  l.dot, l.dot);
 }
 
-QRect TRzLEDDisplay::CellRect(int index) const
+QRect LedDisplay::CellRect(int index) const
 {
     return DotRect(index, 0, 0).united(DotRect(index, kColumns - 1, kRows - 1));
 }
 
-void TRzLEDDisplay::paintEvent(QPaintEvent* event)
+void LedDisplay::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     // What is painted replaces what was there: a colour painted away leaves the pixels clear.
@@ -200,16 +200,16 @@ void TRzLEDDisplay::paintEvent(QPaintEvent* event)
     }
 }
 
-void TRzLEDDisplay::mouseDoubleClickEvent(QMouseEvent* event)
+void LedDisplay::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The middle and right buttons have their own meanings (the right one opens the menu).
     if (event->button() == Qt::LeftButton)
-        emit DblClick();
+        emit doubleClicked();
     QWidget::mouseDoubleClickEvent(event);
 }
 
-void TRzLEDDisplay::mouseMoveEvent(QMouseEvent* event)
+void LedDisplay::mouseMoveEvent(QMouseEvent* event)
 {
-    emit MouseMove(event);
+    emit mouseMoved(event);
     QWidget::mouseMoveEvent(event);
 }

@@ -11,12 +11,12 @@
 // as its width holds the whole caption.
 // Any other character is a blank cell. Repaints only when something it shows changes, and a
 // caption of the same length only in the character cells that change.
-class TRzLEDDisplay : public QWidget {
+class LedDisplay : public QWidget {
     Q_OBJECT
 public:
     enum class Border { None, Flat };
 
-    explicit TRzLEDDisplay(QWidget* parent = nullptr);
+    explicit LedDisplay(QWidget* parent = nullptr);
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
@@ -38,8 +38,8 @@ public:
     QRect CellRect(int index) const;
 
 signals:
-    void DblClick(); // left button only
-    void MouseMove(QMouseEvent* event);
+    void doubleClicked(); // left button only
+    void mouseMoved(QMouseEvent* event);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,12 +2,15 @@
 #include "MessageBox.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
+#include <xcb/xcb.h>
 
 #include "FixedDialogFrame.h"
 #include "core/ErrorText.h"
@@ -18,6 +21,16 @@ MessageSink& Sink()
 {
     static MessageSink sink;
     return sink;
+}
+
+// False once the display the program ran on has gone (its X connection broken, no screen left):
+// a box would show nowhere and wait for an answer that cannot come.
+bool DisplayRemains()
+{
+    if (QGuiApplication::screens().isEmpty())
+        return false;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return !x11 || !x11->connection() || !xcb_connection_has_error(x11->connection());
 }
 
 bool IsOwnerKind(const QWidget* window)
@@ -94,6 +107,10 @@ void ShowMessage(const QString& caption, const QString& text, QMessageBox::Icon 
 {
     if (Sink()) {
         Sink()(caption, text, icon);
+        return;
+    }
+    if (!DisplayRemains()) {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(caption), qUtf8Printable(text));
         return;
     }
     // Transient for its owner, so it stays above it, also above a window that stays on top of others.

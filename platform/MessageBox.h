@@ -9,7 +9,8 @@ using MessageSink = std::function<void(const QString& caption, const QString& te
 
 // Modal box with an OK button; or, when a sink is set, a call to the sink. The box belongs to
 // the window that is active (the open dialog, else the program's window): it stays above that
-// window, opens centred on it and takes the focus.
+// window, opens centred on it and takes the focus. With no display left to show it (the X
+// connection broken), "caption: text" goes to standard error instead.
 void ShowMessage(const QString& caption, const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon);
 
 // The default error report: application title as caption, error icon, the message with the

@@ -1,4 +1,4 @@
-// TTimer: ticks on CLOCK_BOOTTIME boundaries, each woken by a timerfd armed at its absolute deadline.
+// TickTimer: ticks on CLOCK_BOOTTIME boundaries, each woken by a timerfd armed at its absolute deadline.
 #include "TickTimer.h"
 
 #include <QSocketNotifier>
@@ -16,12 +16,12 @@ constexpr std::int64_t kNsPerMs = 1'000'000;
 constexpr std::int64_t kNsPerS = 1'000'000'000;
 }
 
-TTimer::TTimer(QObject* parent)
-    : TTimer(parent, true)
+TickTimer::TickTimer(QObject* parent)
+    : TickTimer(parent, true)
 {
 }
 
-TTimer::TTimer(QObject* parent, bool useTimerfd)
+TickTimer::TickTimer(QObject* parent, bool useTimerfd)
     : QObject(parent)
 {
     // The kernel wakes us at the deadline to the nanosecond and, on CLOCK_BOOTTIME, right after a
@@ -31,16 +31,16 @@ TTimer::TTimer(QObject* parent, bool useTimerfd)
     if (fd_ >= 0) {
         notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
         notifier_->setEnabled(false);
-        connect(notifier_, &QSocketNotifier::activated, this, &TTimer::OnTimerfdReadable);
+        connect(notifier_, &QSocketNotifier::activated, this, &TickTimer::OnTimerfdReadable);
     } else {
         shot_ = new QTimer(this);
         shot_->setSingleShot(true);
         shot_->setTimerType(Qt::PreciseTimer);
-        connect(shot_, &QTimer::timeout, this, &TTimer::OnWake);
+        connect(shot_, &QTimer::timeout, this, &TickTimer::OnWake);
     }
 }
 
-TTimer::~TTimer()
+TickTimer::~TickTimer()
 {
     if (fd_ >= 0) {
         delete notifier_; // before the descriptor it watches
@@ -48,14 +48,14 @@ TTimer::~TTimer()
     }
 }
 
-std::int64_t TTimer::NowNs() const
+std::int64_t TickTimer::NowNs() const
 {
     timespec ts{};
     clock_gettime(CLOCK_BOOTTIME, &ts);
     return std::int64_t(ts.tv_sec) * kNsPerS + ts.tv_nsec;
 }
 
-void TTimer::AimAt(std::int64_t deadlineNs)
+void TickTimer::AimAt(std::int64_t deadlineNs)
 {
     if (fd_ >= 0) {
         itimerspec wake{};
@@ -79,7 +79,7 @@ void TTimer::AimAt(std::int64_t deadlineNs)
     shot_->start(int((waitNs + kNsPerMs - 1) / kNsPerMs));
 }
 
-void TTimer::SetEnabled(bool enabled)
+void TickTimer::SetEnabled(bool enabled)
 {
     if (enabled == enabled_)
         return;
@@ -94,7 +94,7 @@ void TTimer::SetEnabled(bool enabled)
     Arm();
 }
 
-void TTimer::SetInterval(int ms)
+void TickTimer::SetInterval(int ms)
 {
     if (ms == intervalMs_)
         return;
@@ -107,7 +107,7 @@ void TTimer::SetInterval(int ms)
     }
 }
 
-void TTimer::Arm()
+void TickTimer::Arm()
 {
     if (!enabled_ || intervalMs_ <= 0) {
         AimAt(kDisarmed);
@@ -120,7 +120,7 @@ void TTimer::Arm()
     AimAt(due.Count > 0 ? now : due.NextDeadlineNs);
 }
 
-void TTimer::OnTimerfdReadable()
+void TickTimer::OnTimerfdReadable()
 {
     // Drain the expiration count so the descriptor stops being readable; how many ticks are due
     // comes from the clock, not from this count. EAGAIN (re-armed meanwhile) is harmless.
@@ -130,7 +130,7 @@ void TTimer::OnTimerfdReadable()
     OnWake();
 }
 
-void TTimer::OnWake()
+void TickTimer::OnWake()
 {
     if (!enabled_ || intervalMs_ <= 0)
         return;
@@ -138,7 +138,7 @@ void TTimer::OnWake()
     const tavrin::DueTicks due = tavrin::TicksDue(startNs_, intervalMs_ * kNsPerMs, ticksDone_, NowNs());
     for (std::int64_t i = 0; i < due.Count; ++i) {
         ++ticksDone_;
-        emit Timer();
+        emit timeout();
         // The handler disabled the timer or restarted it: the old schedule is over.
         if (generation != generation_)
             return;

@@ -11,11 +11,11 @@ class QTimer;
 // fresh interval; each tick is aimed at its absolute deadline on CLOCK_BOOTTIME (a timerfd, or a
 // precise single shot where the kernel has none), and ticks that fell due together (after a
 // suspend or a stalled loop) are delivered at once, in order.
-class TTimer : public QObject {
+class TickTimer : public QObject {
     Q_OBJECT
 public:
-    explicit TTimer(QObject* parent = nullptr);
-    ~TTimer() override;
+    explicit TickTimer(QObject* parent = nullptr);
+    ~TickTimer() override;
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -24,13 +24,13 @@ public:
     void SetInterval(int ms);
 
 signals:
-    void Timer();
+    void timeout();
 
 protected:
     static constexpr std::int64_t kDisarmed = -1;
 
     // Without the timerfd (useTimerfd false, or the kernel refused one) a precise QTimer waits instead.
-    TTimer(QObject* parent, bool useTimerfd);
+    TickTimer(QObject* parent, bool useTimerfd);
 
     // The clock in nanoseconds; CLOCK_BOOTTIME here, a fake one in tests.
     virtual std::int64_t NowNs() const;

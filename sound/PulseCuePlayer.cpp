@@ -179,8 +179,13 @@ struct PulseCuePlayer::Worker {
     {
         if (stream) {
             pa_stream_set_write_callback(stream, nullptr, nullptr);
-            pa_stream_disconnect(stream);
-            pa_stream_unref(stream);
+            if (pa_stream_get_state(stream) == PA_STREAM_CREATING) {
+                // Not disconnectable until the server has made it; it would stay there silent.
+                pa_stream_set_state_callback(stream, &Worker::DisconnectWhenReady, nullptr);
+            } else {
+                pa_stream_disconnect(stream);
+                pa_stream_unref(stream);
+            }
             stream = nullptr;
         }
         cue.reset();
@@ -216,6 +221,18 @@ struct PulseCuePlayer::Worker {
             pa_operation_unref(op);
         else
             streamDrained = true;
+    }
+
+    // Owns the reference of a stream cut off while it was being made.
+    static void DisconnectWhenReady(pa_stream* s, void*)
+    {
+        const pa_stream_state_t state = pa_stream_get_state(s);
+        if (state == PA_STREAM_CREATING)
+            return;
+        pa_stream_set_state_callback(s, nullptr, nullptr);
+        if (state == PA_STREAM_READY)
+            pa_stream_disconnect(s);
+        pa_stream_unref(s);
     }
 
     static void OnWrite(pa_stream* s, std::size_t bytes, void* self)

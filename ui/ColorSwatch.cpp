@@ -1,3 +1,4 @@
+// ColorSwatch: a filled block that keeps the stored colour value and is clicked to pick another.
 #include "ColorSwatch.h"
 
 #include <QMouseEvent>
@@ -5,9 +6,9 @@
 
 #include "platform/QtColors.h"
 
-TColorSwatch::TColorSwatch(QWidget* parent) : QLabel(parent) {}
+ColorSwatch::ColorSwatch(QWidget* parent) : QLabel(parent) {}
 
-void TColorSwatch::SetColor(tavrin::ColorValue color)
+void ColorSwatch::SetColor(tavrin::ColorValue color)
 {
     if (color == color_)
         return;
@@ -15,22 +16,22 @@ void TColorSwatch::SetColor(tavrin::ColorValue color)
     update();
 }
 
-void TColorSwatch::paintEvent(QPaintEvent*)
+void ColorSwatch::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), ToQColor(color_));
 }
 
-void TColorSwatch::mousePressEvent(QMouseEvent* event)
+void ColorSwatch::mousePressEvent(QMouseEvent* event)
 {
     event->setAccepted(event->button() == Qt::LeftButton);
 }
 
 // A click is a left press and release on the block, as with a button.
-void TColorSwatch::mouseReleaseEvent(QMouseEvent* event)
+void ColorSwatch::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
     event->accept();
     if (rect().contains(event->position().toPoint()))
-        emit Click();
+        emit clicked();
 }

@@ -5,17 +5,17 @@
 
 #include "core/ColorText.h"
 
-class TColorSwatch : public QLabel {
+class ColorSwatch : public QLabel {
     Q_OBJECT
 public:
-    explicit TColorSwatch(QWidget* parent = nullptr);
+    explicit ColorSwatch(QWidget* parent = nullptr);
 
     // Kept as the stored value, so system colours and identifiers survive a round trip.
     tavrin::ColorValue Color() const { return color_; }
     void SetColor(tavrin::ColorValue color);
 
 signals:
-    void Click();
+    void clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

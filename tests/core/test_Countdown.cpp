@@ -236,6 +236,7 @@ TEST(CountdownRules, ThirtyTwoBitValuesWrapWithoutFault)
     EXPECT_EQ(state.RemainingSeconds, INT32_MAX);
     EXPECT_EQ(t.DisplayText, "-3"); // the seconds form reads its first two characters
     EXPECT_TRUE(t.ReminderColour);
+    EXPECT_EQ(t.ReminderColour, ColorValue(0x000000FF)) << "clred, parsed once for the window";
 
     state.MinutesMode = true;
     t = Tick(state, "-2147483648:00");

@@ -20,6 +20,7 @@ TEST(Cues, NamesAndPathsBesideTheExecutable)
     EXPECT_EQ(CueName(Cue::Warn), "warn.wav");
     EXPECT_EQ(CueName(Cue::End), "end.wav");
     EXPECT_EQ(CuePath("/opt/tavrin", "warn.wav"), fs::path("/opt/tavrin/wave/warn.wav"));
+    EXPECT_EQ(CuePath("", "warn.wav"), fs::path()) << "an unknown program folder is not the working directory";
 
     RecordingCuePlayer player;
     CuePlayer& seam = player;

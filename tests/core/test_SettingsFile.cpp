@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <sys/stat.h>
@@ -311,6 +314,140 @@ TEST_F(SettingsFileTest, NumbersAndFlagsAreWrittenAsDecimalText)
     s.WriteFlag("set", "showled", false);
     EXPECT_EQ(Bytes(), "[set]\r\nshowled=0\r\nformwidth=473\r\noneover=-2147483648\r\n");
     EXPECT_EQ(s.ReadNumber("set", "oneover", 0), -2147483647 - 1);
+}
+
+// ---- Batches --------------------------------------------------------------------------------
+
+namespace {
+
+// The close's seven writes, in its order.
+const std::pair<const char*, const char*> kCloseWrites[] = {
+    {"formwidth", "500"},          {"formheight", "200"},           {"labelfontsize", "40"},
+    {"labelfontname", "黑体"},     {"labelfontcolor", "$00123456"}, {"labelfontonecolor", "clred"},
+    {"backcolor", "clNavy"},
+};
+
+} // namespace
+
+// A batch leaves the file after each write as that write alone would have left it: whatever the
+// encoding, with keys to rewrite, to add or already as written, through a temporary file and
+// rewritten in place (a folder that takes no new file).
+TEST_F(SettingsFileTest, ABatchLeavesAfterEachWriteWhatThatWriteAloneWould)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> before; // nullopt: no file
+    } const cases[] = {
+        {"no file", std::nullopt},
+        {"code page, keys to rewrite and to add", "; top\r\n[set]\r\nformwidth=473\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\n[x]\r\na=1"},
+        {"code page, some keys already as written", "[set]\r\nformheight=200\r\nlabelfontcolor=$00123456\r\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[set]\r\nlabelfontname=宋体\r\n"},
+        {"UTF-16", Utf16(u"[set]\r\nformwidth=473\r\nlabelfontname=宋体\r\n")},
+        {"UTF-16 big-endian, half a character at the end", Utf16(u"[set]\r\nbackcolor=clBlack", true) + "7"},
+    };
+    const bool root = ::geteuid() == 0;
+    for (const bool inPlace : {false, true}) {
+        for (const auto& c : cases) {
+            if (inPlace && !c.before) continue; // a folder that takes no new file takes no first set.ini
+            const std::string name = std::string(c.name) + (inPlace ? ", in place" : "");
+            // What each write leaves when every write has an accessor of its own.
+            fs::remove(file);
+            if (c.before) Put(*c.before);
+            std::vector<std::string> expected;
+            for (const auto& [key, value] : kCloseWrites) {
+                Settings().WriteText("set", key, value);
+                expected.push_back(Bytes());
+            }
+
+            fs::remove(file);
+            if (c.before) Put(*c.before);
+            if (root) ASSERT_EQ(::chown(dir.path().c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+            if (root && c.before) ASSERT_EQ(::chown(file.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+            ::chmod(dir.path().c_str(), inPlace ? 0555 : 0755);
+            const ino_t inode = c.before ? Inode(file) : 0;
+            // The number of the first write that left something else, or 0.
+            const int status = unprivileged::Run([&] {
+                SettingsFile s(file);
+                s.BatchWrites();
+                for (std::size_t i = 0; i < std::size(kCloseWrites); ++i) {
+                    s.WriteText("set", kCloseWrites[i].first, kCloseWrites[i].second);
+                    if (TempDir::ReadBytes(file) != expected[i]) return int(i) + 1;
+                }
+                return 0;
+            });
+            ::chmod(dir.path().c_str(), 0755);
+            EXPECT_EQ(status, 0) << name << ": the write of that number left other bytes";
+            EXPECT_EQ(Bytes(), expected.back()) << name;
+            if (inPlace) EXPECT_EQ(Inode(file), inode) << name << ": not rewritten in place";
+            EXPECT_EQ(Entries(), std::vector<std::string>{"set.ini"}) << name;
+        }
+    }
+}
+
+// Between two writes of a batch another program changes set.ini: the next write starts from
+// what that program left, not from what the batch wrote last. A write that fails in the
+// middle keeps the writes before it, and the batch goes on from the file as it is.
+TEST_F(SettingsFileTest, ABatchStartsAgainFromAFileChangedBetweenItsWrites)
+{
+    const auto setMtime = [&](const fs::path& p, std::int64_t seconds) {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change; // run after the batch's first write
+        std::string after;            // after the batch's second write
+    } const cases[] = {
+        {"replaced by another file",
+         [&] {
+             TempDir::WriteBytes(dir / "other.ini", "[set]\r\nother=1\r\n");
+             fs::rename(dir / "other.ini", file);
+         },
+         "[set]\r\nother=1\r\nformheight=200\r\n"},
+        {"rewritten in place, longer", [&] { Put(Bytes() + "[x]\r\nb=2\r\n"); },
+         "[set]\r\na=1\r\nformwidth=500\r\nformheight=200\r\n[x]\r\nb=2\r\n"},
+        {"rewritten in place, the same size, later",
+         [&] {
+             std::string bytes = Bytes();
+             bytes.replace(bytes.find("a=1"), 3, "a=9");
+             Put(bytes);
+             setMtime(file, 2'000'000'000);
+         },
+         "[set]\r\na=9\r\nformwidth=500\r\nformheight=200\r\n"},
+        {"removed", [&] { fs::remove(file); }, "[set]\r\nformheight=200\r\n"},
+        {"made a link to another file",
+         [&] {
+             TempDir::WriteBytes(dir / "linked.ini", "[set]\r\nlinked=1\r\n");
+             fs::remove(file);
+             fs::create_symlink("linked.ini", file);
+         },
+         "[set]\r\nlinked=1\r\nformheight=200\r\n"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& leftover : {"other.ini", "linked.ini", "set.ini"}) fs::remove(dir / leftover);
+        Put("[set]\r\na=1\r\n");
+        setMtime(file, 1'000'000'000);
+        SettingsFile s(file);
+        s.BatchWrites();
+        s.WriteNumber("set", "formwidth", 500);
+        c.change();
+        s.WriteNumber("set", "formheight", 200);
+        EXPECT_EQ(Bytes(), c.after) << c.name;
+    }
+
+    // A write refused in the middle of a batch keeps the earlier ones; once the file can be
+    // written again the batch goes on from it.
+    for (const auto& leftover : {"other.ini", "linked.ini", "set.ini"}) fs::remove(dir / leftover);
+    Put("[set]\r\na=1\r\n");
+    SettingsFile s(file);
+    s.BatchWrites();
+    s.WriteNumber("set", "formwidth", 500);
+    fs::permissions(file, fs::perms::owner_read);
+    ExpectRefused(file, [&] { s.WriteNumber("set", "formheight", 200); });
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    Put(Bytes() + "b=2\r\n");
+    s.WriteNumber("set", "labelfontsize", 40);
+    EXPECT_EQ(Bytes(), "[set]\r\na=1\r\nformwidth=500\r\nb=2\r\nlabelfontsize=40\r\n");
 }
 
 // ---- Encoding ------------------------------------------------------------------------------

@@ -50,7 +50,7 @@ CountdownRun CountDown(CountdownState& state, std::string display)
                 run.endAt = state.RemainingSeconds;
             }
         }
-        run.reminderColours += out.ReminderColour;
+        run.reminderColours += out.ReminderColour.has_value();
         display = out.DisplayText;
         if (out.StopTimer || out.Failed || run.ticks > 10'000) break;
     }

@@ -67,7 +67,7 @@ TEST(ColorKeyMask, AllKeyIsEmptyAndNoKeyIsEverything)
 
 TEST(ColorKeyMask, TheLedDisplayKeepsItsDigitsAndDropsItsBackground)
 {
-    TRzLEDDisplay led;
+    LedDisplay led;
     led.resize(473, 149);
     led.SetCaption("04:59");
     led.SetSegOnColor(QColor(0, 255, 0));

@@ -18,7 +18,7 @@ QString AccessibleName(QWidget* widget)
 
 TEST(LedAccessibility, TellsTheCaptionAsTheTextDisplayTellsItsText)
 {
-    TRzLEDDisplay led;
+    LedDisplay led;
     QLabel label;
     EXPECT_EQ(AccessibleName(&led), led.Caption()) << "the designed caption";
     for (const QString& shown : {QStringLiteral("60"), QStringLiteral("04:59"), QStringLiteral("00:00"),

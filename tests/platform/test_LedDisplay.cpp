@@ -21,7 +21,7 @@ const QColor kOff(40, 40, 40);
 const QColor kBack(0, 0, 200);
 
 struct Led : ::testing::Test {
-    TRzLEDDisplay led;
+    LedDisplay led;
     void SetUp() override
     {
         led.SetSegOnColor(kOn);
@@ -259,7 +259,7 @@ TEST_F(Led, RepaintsOnlyWhenSomethingShownChanges)
 {
     struct Row {
         const char* name;
-        std::function<void(TRzLEDDisplay&)> same, changed;
+        std::function<void(LedDisplay&)> same, changed;
     };
     const Row rows[] = {
         {"caption", [](auto& l) { l.SetCaption("00"); }, [](auto& l) { l.SetCaption("01"); }},
@@ -268,11 +268,11 @@ TEST_F(Led, RepaintsOnlyWhenSomethingShownChanges)
         {"back", [](auto& l) { l.SetBackColor(kBack); }, [](auto& l) { l.SetBackColor(Qt::white); }},
         {"alignment", [](auto& l) { l.SetAlignment(Qt::AlignCenter); },
          [](auto& l) { l.SetAlignment(Qt::AlignLeft | Qt::AlignVCenter); }},
-        {"border", [](auto& l) { l.SetBorderOuter(TRzLEDDisplay::Border::None); },
-         [](auto& l) { l.SetBorderOuter(TRzLEDDisplay::Border::Flat); }},
+        {"border", [](auto& l) { l.SetBorderOuter(LedDisplay::Border::None); },
+         [](auto& l) { l.SetBorderOuter(LedDisplay::Border::Flat); }},
     };
     for (const Row& row : rows) {
-        TRzLEDDisplay shown;
+        LedDisplay shown;
         shown.SetSegOnColor(kOn);
         shown.SetSegOffColor(kOff);
         shown.SetBackColor(kBack);
@@ -294,8 +294,8 @@ TEST_F(Led, RepaintsOnlyWhenSomethingShownChanges)
 
 TEST_F(Led, RaisesDoubleClickMouseMoveAndContextMenu)
 {
-    QSignalSpy dbl(&led, &TRzLEDDisplay::DblClick);
-    QSignalSpy move(&led, &TRzLEDDisplay::MouseMove);
+    QSignalSpy dbl(&led, &LedDisplay::doubleClicked);
+    QSignalSpy move(&led, &LedDisplay::mouseMoved);
     QSignalSpy menu(&led, &QWidget::customContextMenuRequested);
     led.setContextMenuPolicy(Qt::CustomContextMenu);
     led.show();

@@ -161,6 +161,23 @@ TEST_F(RealPlayer, ANewCueCutsTheOldOneOffAndLoadsNothingBefore)
     EXPECT_GE(tone::SecondsSounding(sound, tone::kAlertHz), 0.1);
 }
 
+// A cue cut off while the server is still making its stream leaves no silent stream behind on
+// the server: a program that runs all day would gather them.
+TEST_F(RealPlayer, ACueCutOffBeforeItsStreamIsReadyLeavesNoStreamBehind)
+{
+    folder.Write("short.wav", wave_bytes::Tone(440, 0.2));
+    PlayAndRecord("short.wav");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pulse->PlaybackStreams() == 0; }, 3000));
+    pulse->Freeze();
+    player.PlayWave("short.wav");
+    QTest::qWait(100);
+    player.PlayWave("short.wav");
+    QTest::qWait(100);
+    pulse->Thaw();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pulse->PlaybackStreams() == 0; }, 3000))
+        << pulse->PlaybackStreams() << " streams left";
+}
+
 TEST_F(RealPlayer, SilenceWithoutACue)
 {
     EXPECT_EQ(tone::SecondsSounding(pulse->Record([] {}, 400), tone::kAlertHz), 0);

@@ -1,4 +1,4 @@
-// TTimer: fresh interval on enable, exact deadlines, catch-up after a suspend, stop on disable.
+// TickTimer: fresh interval on enable, exact deadlines, catch-up after a suspend, stop on disable.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -17,11 +17,11 @@ constexpr std::int64_t kMs = 1'000'000;
 
 // The timer on a clock the test moves; it records where the wake-up is aimed, and the test
 // wakes it itself.
-class FakeClockTimer : public TTimer {
+class FakeClockTimer : public TickTimer {
 public:
     std::int64_t now = 123'456 * kMs;
     std::int64_t deadline = kDisarmed;
-    using TTimer::OnWake;
+    using TickTimer::OnWake;
     bool Armed() const { return deadline != kDisarmed; }
     // Time left until the aimed wake-up in ms, -1 when nothing is aimed.
     std::int64_t ShotMs() const { return deadline == kDisarmed ? -1 : (deadline - now) / kMs; }
@@ -41,7 +41,7 @@ struct TickTimerTest : ::testing::Test {
     int ticks = 0;
     void SetUp() override
     {
-        QObject::connect(&timer, &TTimer::Timer, [this] { ++ticks; });
+        QObject::connect(&timer, &TickTimer::timeout, [this] { ++ticks; });
     }
 };
 
@@ -90,7 +90,7 @@ TEST_F(TickTimerTest, AimsAtTheExactNanosecondSoNoTickIsEarly)
 TEST_F(TickTimerTest, TicksDueTogetherAfterASuspendAreDeliveredAtOnceInOrder)
 {
     std::vector<bool> enabledDuringTick;
-    QObject::connect(&timer, &TTimer::Timer, [&] { enabledDuringTick.push_back(timer.Enabled()); });
+    QObject::connect(&timer, &TickTimer::timeout, [&] { enabledDuringTick.push_back(timer.Enabled()); });
     timer.SetEnabled(true);
     timer.Fire(1000);
     ASSERT_EQ(ticks, 1);
@@ -106,7 +106,7 @@ TEST_F(TickTimerTest, TicksDueTogetherAfterASuspendAreDeliveredAtOnceInOrder)
 TEST_F(TickTimerTest, AHandlerThatDisablesEndsTheCatchUp)
 {
     // The end of the countdown falls inside the ticks missed while asleep.
-    QObject::connect(&timer, &TTimer::Timer, [&] {
+    QObject::connect(&timer, &TickTimer::timeout, [&] {
         if (ticks == 3)
             timer.SetEnabled(false);
     });
@@ -174,7 +174,7 @@ struct Countdown60 {
 
     explicit Countdown60(FakeClockTimer& t) : timer(t)
     {
-        QObject::connect(&timer, &TTimer::Timer, [this] {
+        QObject::connect(&timer, &TickTimer::timeout, [this] {
             TickOutcome o = Tick(state, display);
             display = o.DisplayText;
             shown.push_back(display);
@@ -280,10 +280,10 @@ std::int64_t BootNs()
 }
 
 // The real clock, through the timerfd or through the QTimer kept for kernels without one.
-class RealClockTimer : public TTimer {
+class RealClockTimer : public TickTimer {
 public:
-    explicit RealClockTimer(bool useTimerfd) : TTimer(nullptr, useTimerfd) {}
-    using TTimer::UsesTimerfd;
+    explicit RealClockTimer(bool useTimerfd) : TickTimer(nullptr, useTimerfd) {}
+    using TickTimer::UsesTimerfd;
 };
 
 struct TickTimerRealClock : ::testing::TestWithParam<bool> {
@@ -292,7 +292,7 @@ struct TickTimerRealClock : ::testing::TestWithParam<bool> {
     void SetUp() override
     {
         EXPECT_EQ(timer.UsesTimerfd(), GetParam());
-        QObject::connect(&timer, &TTimer::Timer, [this] { stamps.push_back(BootNs()); });
+        QObject::connect(&timer, &TickTimer::timeout, [this] { stamps.push_back(BootNs()); });
     }
     // Tick k is due start + k intervals after the enable; none may come before its boundary.
     void ExpectNoneEarly(std::int64_t enabledAfter, int intervalMs) const

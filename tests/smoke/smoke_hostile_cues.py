@@ -98,9 +98,9 @@ def run(server, folder, starts, close_after_ms=None):
     time.sleep(0.3)
     log = os.path.join(folder, b"bench.log")
     # F1 runs Start as it goes down and again as it comes up.
-    script = ",@700,".join(["N11Click,@30,N11Click"] * starts)
+    script = ",@700,".join(["start,@30,start"] * starts)
     if close_after_ms is not None:
-        script += f",@{close_after_ms},N4Click"
+        script += f",@{close_after_ms},quit"
     env = dict(os.environ, PULSE_SERVER=server, QT_QPA_PLATFORM="offscreen", TAVRIN_BENCH_RUN=script,
                TAVRIN_BENCH_LOG=log.decode("utf-8", "surrogateescape"))
     prog = subprocess.Popen([os.path.join(folder, b"tavrin")], cwd="/", env=env, stdout=subprocess.DEVNULL,
@@ -137,6 +137,11 @@ def bursts(s, hz, other):
     three windows at least (a click sounds at every frequency, and briefly)."""
     w = RATE // 50
     on = [level(s, hz, a, a + w) > max(300, 2 * level(s, other, a, a + w)) for a in range(0, len(s) - w, w)]
+    # A cue cut off and begun again joins the two with a jump of phase, which can cancel the
+    # tone in the one window that holds the join: that window is not a pause.
+    for i in range(1, len(on) - 1):
+        if not on[i] and on[i - 1] and on[i + 1]:
+            on[i] = True
     starts, quiet = [], 5
     for i, b in enumerate(on):
         if b and quiet >= 5 and all(on[i:i + 3]):

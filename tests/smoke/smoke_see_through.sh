@@ -110,7 +110,7 @@ expect_clicks() {
 
 # --- Not see-through under a compositor: the window is opaque in its colour (black).
 start_compositor
-start_with N11Click
+start_with start
 KEY_POINTS="3,3 $((cw - 4)),$((ch - 4))"
 seen=$(look)
 [[ $seen =~ ^key\ 2 ]] || fail "not see-through, the window lets the desktop through: $seen"
@@ -119,7 +119,7 @@ seen=$(look)
 stop_program
 
 # --- See-through under a compositor: blended with the desktop.
-start_with N7Click,N11Click
+start_with toggleTransparent,start
 start_window_below
 expect_look "$blended" "see-through with a compositor"
 expect_clicks "see-through with a compositor"
@@ -137,7 +137,7 @@ stop_program
 stop_compositor
 
 # --- See-through without a compositor from the start.
-start_with N7Click,N11Click
+start_with toggleTransparent,start
 expect_look "$see_through" "see-through without a compositor"
 expect_clicks "see-through without a compositor"
 

@@ -72,6 +72,16 @@ public:
 
     QString Server() const { return "unix:" + socket_; }
 
+    // How many playback streams the server holds, or -1 when it does not say.
+    int PlaybackStreams() const
+    {
+        QProcess pactl;
+        pactl.start("pactl", {"--server=" + Server(), "list", "short", "sink-inputs"});
+        if (!pactl.waitForFinished(3000) || pactl.exitCode() != 0)
+            return -1;
+        return int(pactl.readAllStandardOutput().count('\n'));
+    }
+
     // What the null sink carried while `play` ran and the next `ms` of sound: mono, kRate. One
     // recording runs from the first call on, so its start-up is waited for once.
     std::vector<std::int16_t> Record(const std::function<void()>& play, int ms)

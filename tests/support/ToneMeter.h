@@ -63,7 +63,12 @@ inline double SecondsSounding(const std::vector<std::int16_t>& s, double hz)
 // by `gapWindows` without it.
 inline std::vector<double> Bursts(const std::vector<std::int16_t>& s, double hz, int gapWindows = 5)
 {
-    const std::vector<bool> on = Sounding(s, hz);
+    std::vector<bool> on = Sounding(s, hz);
+    // A cue cut off and begun again joins the two with a jump of phase, which can cancel the
+    // tone in the one window that holds the join: that window is not a pause.
+    for (std::size_t i = 1; i + 1 < on.size(); ++i)
+        if (!on[i] && on[i - 1] && on[i + 1])
+            on[i] = true;
     std::vector<double> starts;
     int quiet = gapWindows;
     for (std::size_t i = 0; i < on.size(); ++i) {

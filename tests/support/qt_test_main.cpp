@@ -1,4 +1,4 @@
-// Test main for widget tests: offscreen unless a platform was chosen, one TApplication for the run.
+// Test main for widget tests: offscreen unless a platform was chosen, one Application for the run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +10,7 @@ int main(int argc, char** argv)
     // gtest_discover_tests runs the binary at build time, outside ctest's environment.
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -82,10 +82,10 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
     const Case& c = GetParam();
     WriteIni(c.lines);
 
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
 
     // The window fits the screen and keeps a usable minimum.
-    const QSize outer = w.OuterSize();
+    const QSize outer = w.outerSize();
     EXPECT_GE(outer.width(), 40);
     EXPECT_GE(outer.height(), 20);
     EXPECT_LE(outer.width(), std::max(473, ScreenSize().width()));
@@ -93,7 +93,7 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
     if (c.outer.isValid()) {
         EXPECT_EQ(outer, c.outer);
     }
-    const int pointSize = w.Label_tm->font().pointSize();
+    const int pointSize = w.textDisplay->font().pointSize();
     EXPECT_GE(pointSize, 1);
     EXPECT_LE(pointSize, 1000);
     if (c.pointSize) {
@@ -101,7 +101,7 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
     }
 
     if (!c.display.isEmpty()) {
-        EXPECT_EQ(w.DisplayText(), c.display);
+        EXPECT_EQ(w.displayText(), c.display);
     }
     if (c.message.isEmpty()) {
         EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
@@ -113,15 +113,15 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
     // Draws: both displays paint into a pixmap of the window's size.
     const QPixmap shot = w.grab();
     EXPECT_EQ(shot.size(), w.size());
-    w.RzLED->setVisible(!w.RzLED->isVisible());
+    w.ledDisplay->setVisible(!w.ledDisplay->isVisible());
     w.grab();
-    w.RzLED->setVisible(!w.RzLED->isVisible());
+    w.ledDisplay->setVisible(!w.ledDisplay->isVisible());
 
     // Counts: start and a few ticks, called directly.
     messages.clear();
-    w.N11Click();
+    w.start();
     for (int i = 0; i < 5; ++i) {
-        w.tmrTimer();
+        w.tick();
         w.grab();
     }
     EXPECT_LE(messages.size(), 1u) << "a failing tick stops the timer, so it reports once";
@@ -137,9 +137,9 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
     // The saved file opens the same window again.
     form.reset();
     messages.clear();
-    TFrmMain& again = Open();
-    EXPECT_EQ(again.OuterSize(), outer);
-    EXPECT_EQ(again.Label_tm->font().pointSize(), pointSize);
+    MainWindow& again = Open();
+    EXPECT_EQ(again.outerSize(), outer);
+    EXPECT_EQ(again.textDisplay->font().pointSize(), pointSize);
     EXPECT_EQ(messages.empty(), !c.messageAgain);
     again.close();
 }

@@ -11,7 +11,7 @@
 #include "dialog_test_fixture.h"
 #include "platform/FontSubstitutes.h"
 #include "platform/QtColors.h"
-#include "ui/Unit_myfontdialog.h"
+#include "ui/FontDialog.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void ClickItem(QListWidget* list, const QString& text)
 
 // Clicks a colour block and picks `color` in the colour picker, checking that the picker opened
 // on the block's colour.
-void PickColor(TColorSwatch* swatch, const QColor& color)
+void PickColor(ColorSwatch* swatch, const QColor& color)
 {
     const QColor preset = ToQColor(swatch->Color());
     WhenModal<QColorDialog>([preset, color](QColorDialog& picker) {
@@ -55,34 +55,34 @@ void PickColor(TColorSwatch* swatch, const QColor& color)
 class FontDialogTest : public DialogTest {
 protected:
     // Opens the dialog from the menu and runs `step` on it.
-    void OpenDialog(std::function<void(Tmyfontdialog&)> step)
+    void OpenDialog(std::function<void(FontDialog&)> step)
     {
-        WhenModal<Tmyfontdialog>([step](Tmyfontdialog& d) {
-            EXPECT_EQ(myfontdialog, &d);
+        WhenModal<FontDialog>([this, step](FontDialog& d) {
+            EXPECT_EQ(form->findChild<FontDialog*>(), &d);
             step(d);
         });
-        form->N6->trigger();
-        EXPECT_EQ(myfontdialog, nullptr) << "destroyed after use";
+        form->editFontAction->trigger();
+        EXPECT_EQ(form->findChild<FontDialog*>(), nullptr) << "destroyed after use";
     }
 };
 
 TEST_F(FontDialogTest, IsTheDesignedForm)
 {
     Open().move(200, 200); // away from the screen's edges, so that centring is not clamped
-    OpenDialog([](Tmyfontdialog& d) {
+    OpenDialog([this](FontDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("字体设置"));
         EXPECT_EQ(d.size(), QSize(560, 359));
         EXPECT_EQ(d.font().pixelSize(), 16);
-        EXPECT_LE((d.geometry().center() - FrmMain->geometry().center()).manhattanLength(), 2);
+        EXPECT_LE((d.geometry().center() - form->geometry().center()).manhattanLength(), 2);
 
-        EXPECT_EQ(d.focusWidget(), d.ListBox1) << "the first control of the tab order";
-        for (QWidget* next : std::initializer_list<QWidget*>{d.Edit1, d.Edit2, d.ListBox2, d.Edit3, d.ListBox3,
-                                                              d.Button1, d.Button2, d.ListBox1}) {
+        EXPECT_EQ(d.focusWidget(), d.familyList) << "the first control of the tab order";
+        for (QWidget* next : std::initializer_list<QWidget*>{d.familyEdit, d.styleEdit, d.styleList, d.sizeEdit, d.sizeList,
+                                                              d.okButton, d.cancelButton, d.familyList}) {
             QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(d.focusWidget(), next) << next->metaObject()->className();
         }
         // Designed 16-pixel rows, taller only where the face needs it to show whole letters.
-        for (const QListWidget* list : {d.ListBox1, d.ListBox2, d.ListBox3}) {
+        for (const QListWidget* list : {d.familyList, d.styleList, d.sizeList}) {
             const int row = list->visualItemRect(list->item(0)).height();
             EXPECT_GE(row, 16);
             EXPECT_GE(row, list->fontMetrics().height());
@@ -90,20 +90,20 @@ TEST_F(FontDialogTest, IsTheDesignedForm)
         }
 
         // "Default", then every installed family once, by name, in order.
-        ASSERT_GT(d.ListBox1->count(), 2);
-        EXPECT_EQ(d.ListBox1->item(0)->text(), QStringLiteral("Default"));
+        ASSERT_GT(d.familyList->count(), 2);
+        EXPECT_EQ(d.familyList->item(0)->text(), QStringLiteral("Default"));
         QStringList listed;
-        for (int row = 1; row < d.ListBox1->count(); ++row)
-            listed << d.ListBox1->item(row)->text();
+        for (int row = 1; row < d.familyList->count(); ++row)
+            listed << d.familyList->item(row)->text();
         for (int i = 1; i < listed.size(); ++i)
             EXPECT_LT(listed[i - 1].compare(listed[i], Qt::CaseInsensitive), 0) << listed[i].toStdString();
         for (const QString& family : QFontDatabase::families()) {
             const QString name = family.section(QStringLiteral(" ["), 0, 0);
             EXPECT_TRUE(listed.contains(name)) << family.toStdString();
         }
-        EXPECT_EQ(d.ListBox3->count(), 20);
-        EXPECT_EQ(d.ListBox3->item(19)->text(), QStringLiteral("72"));
-        d.Button2->click();
+        EXPECT_EQ(d.sizeList->count(), 20);
+        EXPECT_EQ(d.sizeList->item(19)->text(), QStringLiteral("72"));
+        d.cancelButton->click();
     });
 }
 
@@ -136,21 +136,21 @@ TEST_F(FontDialogTest, OpensOnTheShownFontAndColours)
         WriteIni(c.ini);
         Open();
         if (c.restyle) {
-            QFont font = form->Label_tm->font();
+            QFont font = form->textDisplay->font();
             c.restyle(font);
-            form->Label_tm->setFont(font);
+            form->textDisplay->setFont(font);
         }
-        OpenDialog([&c](Tmyfontdialog& d) {
-            EXPECT_EQ(d.Edit1->text(), c.edit1);
-            EXPECT_EQ(Chosen(d.ListBox1), c.list1);
-            EXPECT_EQ(d.Edit2->text(), c.edit2);
-            EXPECT_EQ(Chosen(d.ListBox2), c.list2);
-            EXPECT_EQ(d.Edit3->text(), c.edit3);
-            EXPECT_EQ(Chosen(d.ListBox3), c.list3);
-            EXPECT_EQ(d.Label1->Color(), tavrin::ColorValue(0x0000FF00));
-            EXPECT_EQ(d.Label5->Color(), tavrin::ColorValue(0x000000FF));
-            EXPECT_EQ(d.Label7->Color(), tavrin::ColorValue(0x00000000));
-            d.Button2->click();
+        OpenDialog([&c](FontDialog& d) {
+            EXPECT_EQ(d.familyEdit->text(), c.edit1);
+            EXPECT_EQ(Chosen(d.familyList), c.list1);
+            EXPECT_EQ(d.styleEdit->text(), c.edit2);
+            EXPECT_EQ(Chosen(d.styleList), c.list2);
+            EXPECT_EQ(d.sizeEdit->text(), c.edit3);
+            EXPECT_EQ(Chosen(d.sizeList), c.list3);
+            EXPECT_EQ(d.textColorSwatch->Color(), tavrin::ColorValue(0x0000FF00));
+            EXPECT_EQ(d.reminderColorSwatch->Color(), tavrin::ColorValue(0x000000FF));
+            EXPECT_EQ(d.backgroundColorSwatch->Color(), tavrin::ColorValue(0x00000000));
+            d.cancelButton->click();
         });
     }
     EXPECT_TRUE(messages.empty());
@@ -159,35 +159,35 @@ TEST_F(FontDialogTest, OpensOnTheShownFontAndColours)
 TEST_F(FontDialogTest, ListClicksCopyIntoTheFields)
 {
     Open();
-    OpenDialog([](Tmyfontdialog& d) {
-        Retype(d.Edit2, QStringLiteral("something"));
-        ClickItem(d.ListBox2, QStringLiteral("粗斜体"));
-        EXPECT_EQ(d.Edit2->text(), QStringLiteral("粗斜体"));
+    OpenDialog([](FontDialog& d) {
+        Retype(d.styleEdit, QStringLiteral("something"));
+        ClickItem(d.styleList, QStringLiteral("粗斜体"));
+        EXPECT_EQ(d.styleEdit->text(), QStringLiteral("粗斜体"));
         // A click on the chosen row copies it again.
-        Retype(d.Edit2, QStringLiteral("something"));
-        ClickItem(d.ListBox2, QStringLiteral("粗斜体"));
-        EXPECT_EQ(d.Edit2->text(), QStringLiteral("粗斜体"));
+        Retype(d.styleEdit, QStringLiteral("something"));
+        ClickItem(d.styleList, QStringLiteral("粗斜体"));
+        EXPECT_EQ(d.styleEdit->text(), QStringLiteral("粗斜体"));
 
-        ClickItem(d.ListBox3, QStringLiteral("24"));
-        EXPECT_EQ(d.Edit3->text(), QStringLiteral("24"));
-        QTest::keyClick(d.ListBox3, Qt::Key_Down);
-        EXPECT_EQ(d.Edit3->text(), QStringLiteral("26"));
+        ClickItem(d.sizeList, QStringLiteral("24"));
+        EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("24"));
+        QTest::keyClick(d.sizeList, Qt::Key_Down);
+        EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("26"));
 
-        ClickItem(d.ListBox1, QStringLiteral("DejaVu Serif"));
-        EXPECT_EQ(d.Edit1->text(), QStringLiteral("DejaVu Serif"));
-        d.Button2->click();
+        ClickItem(d.familyList, QStringLiteral("DejaVu Serif"));
+        EXPECT_EQ(d.familyEdit->text(), QStringLiteral("DejaVu Serif"));
+        d.cancelButton->click();
     });
 }
 
 TEST_F(FontDialogTest, SizeFieldTakesDigitsOnly)
 {
     Open();
-    OpenDialog([](Tmyfontdialog& d) {
-        Retype(d.Edit3, QStringLiteral("2a4 时-"));
-        EXPECT_EQ(d.Edit3->text(), QStringLiteral("24"));
-        Retype(d.Edit1, QStringLiteral("Noto Sans 2"));
-        EXPECT_EQ(d.Edit1->text(), QStringLiteral("Noto Sans 2")) << "the name is free text";
-        d.Button2->click();
+    OpenDialog([](FontDialog& d) {
+        Retype(d.sizeEdit, QStringLiteral("2a4 时-"));
+        EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("24"));
+        Retype(d.familyEdit, QStringLiteral("Noto Sans 2"));
+        EXPECT_EQ(d.familyEdit->text(), QStringLiteral("Noto Sans 2")) << "the name is free text";
+        d.cancelButton->click();
     });
 }
 
@@ -207,18 +207,18 @@ TEST_F(FontDialogTest, OkAppliesNameStyleAndSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         Open();
-        OpenDialog([&c](Tmyfontdialog& d) {
-            Retype(d.Edit1, c.name);
-            Retype(d.Edit2, c.style);
-            Retype(d.Edit3, c.size);
-            d.Button1->click();
+        OpenDialog([&c](FontDialog& d) {
+            Retype(d.familyEdit, c.name);
+            Retype(d.styleEdit, c.style);
+            Retype(d.sizeEdit, c.size);
+            d.okButton->click();
         });
-        const QFont font = form->Label_tm->font();
+        const QFont font = form->textDisplay->font();
         EXPECT_EQ(font.family(), c.name);
         EXPECT_EQ(font.bold(), c.bold);
         EXPECT_EQ(font.italic(), c.italic);
         EXPECT_EQ(QString::number(font.pointSize()), c.size);
-        EXPECT_EQ(form->LabelFontColour(), Lime);
+        EXPECT_EQ(form->textColor(), Lime);
     }
     EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(std::filesystem::exists(IniPath())) << "nothing is written before the main window closes";
@@ -226,52 +226,52 @@ TEST_F(FontDialogTest, OkAppliesNameStyleAndSize)
 
 TEST_F(FontDialogTest, CancelAndTheCloseBoxKeepEverything)
 {
-    const std::vector<std::pair<const char*, std::function<void(Tmyfontdialog&)>>> ways{
-        {"取消", [](Tmyfontdialog& d) { d.Button2->click(); }},
-        {"close box", [](Tmyfontdialog& d) { d.close(); }},
+    const std::vector<std::pair<const char*, std::function<void(FontDialog&)>>> ways{
+        {"取消", [](FontDialog& d) { d.cancelButton->click(); }},
+        {"close box", [](FontDialog& d) { d.close(); }},
     };
     Open();
     for (const auto& [name, leave] : ways) {
         SCOPED_TRACE(name);
-        OpenDialog([&leave](Tmyfontdialog& d) {
-            Retype(d.Edit1, QStringLiteral("DejaVu Serif"));
-            Retype(d.Edit3, QStringLiteral("12"));
-            PickColor(d.Label1, Orange);
-            PickColor(d.Label5, Navy);
-            PickColor(d.Label7, Orange);
+        OpenDialog([&leave](FontDialog& d) {
+            Retype(d.familyEdit, QStringLiteral("DejaVu Serif"));
+            Retype(d.sizeEdit, QStringLiteral("12"));
+            PickColor(d.textColorSwatch, Orange);
+            PickColor(d.reminderColorSwatch, Navy);
+            PickColor(d.backgroundColorSwatch, Orange);
             leave(d);
-            EXPECT_FALSE(d.Accepted);
+            EXPECT_FALSE(d.confirmed);
         });
-        const QFont font = form->Label_tm->font();
+        const QFont font = form->textDisplay->font();
         EXPECT_EQ(font.family(), QStringLiteral("宋体"));
         EXPECT_EQ(font.pointSize(), 60);
-        EXPECT_EQ(form->Countdown.LabelFontColor, "clLime");
-        EXPECT_EQ(form->Countdown.LabelFontOneColor, "clred");
-        EXPECT_EQ(form->LabelFontColour(), Lime);
-        EXPECT_EQ(form->RzLED->BackColor(), Black);
-        EXPECT_EQ(form->Color(), Black);
+        EXPECT_EQ(form->countdown.LabelFontColor, "clLime");
+        EXPECT_EQ(form->countdown.LabelFontOneColor, "clred");
+        EXPECT_EQ(form->textColor(), Lime);
+        EXPECT_EQ(form->ledDisplay->BackColor(), Black);
+        EXPECT_EQ(form->windowColor(), Black);
     }
 }
 
 TEST_F(FontDialogTest, OkAppliesTheColoursAtOnceAndTheCloseStoresThem)
 {
     Open();
-    OpenDialog([](Tmyfontdialog& d) {
-        PickColor(d.Label1, Orange);
-        PickColor(d.Label5, Navy);
-        PickColor(d.Label7, Navy);
-        d.Button1->click();
-        EXPECT_TRUE(d.Accepted);
+    OpenDialog([](FontDialog& d) {
+        PickColor(d.textColorSwatch, Orange);
+        PickColor(d.reminderColorSwatch, Navy);
+        PickColor(d.backgroundColorSwatch, Navy);
+        d.okButton->click();
+        EXPECT_TRUE(d.confirmed);
     });
-    EXPECT_EQ(form->Countdown.LabelFontColor, "$000080FF");
-    EXPECT_EQ(form->Countdown.LabelFontOneColor, "clNavy");
-    EXPECT_EQ(form->LabelFontColour(), Orange);
+    EXPECT_EQ(form->countdown.LabelFontColor, "$000080FF");
+    EXPECT_EQ(form->countdown.LabelFontOneColor, "clNavy");
+    EXPECT_EQ(form->textColor(), Orange);
     // Window and LED share the new background at once; the LED's lit colour waits for the next load.
-    EXPECT_EQ(form->RzLED->BackColor(), Navy);
-    EXPECT_EQ(form->RzLED->SegOffColor(), Navy);
-    EXPECT_EQ(form->Color(), Navy);
-    EXPECT_EQ(form->Label_tm->palette().color(QPalette::Window), Navy);
-    EXPECT_EQ(form->RzLED->SegOnColor(), Lime);
+    EXPECT_EQ(form->ledDisplay->BackColor(), Navy);
+    EXPECT_EQ(form->ledDisplay->SegOffColor(), Navy);
+    EXPECT_EQ(form->windowColor(), Navy);
+    EXPECT_EQ(form->textDisplay->palette().color(QPalette::Window), Navy);
+    EXPECT_EQ(form->ledDisplay->SegOnColor(), Lime);
     EXPECT_FALSE(std::filesystem::exists(IniPath()));
 
     form->close();
@@ -283,70 +283,70 @@ TEST_F(FontDialogTest, OkAppliesTheColoursAtOnceAndTheCloseStoresThem)
 TEST_F(FontDialogTest, EmptySizeAppliesOnlyNameAndStyle)
 {
     Open();
-    OpenDialog([](Tmyfontdialog& d) {
-        Retype(d.Edit1, QStringLiteral("DejaVu Serif"));
-        ClickItem(d.ListBox2, QStringLiteral("斜体"));
-        Retype(d.Edit3, QString());
-        PickColor(d.Label1, Orange);
-        PickColor(d.Label7, Navy);
-        d.Button1->click();
+    OpenDialog([](FontDialog& d) {
+        Retype(d.familyEdit, QStringLiteral("DejaVu Serif"));
+        ClickItem(d.styleList, QStringLiteral("斜体"));
+        Retype(d.sizeEdit, QString());
+        PickColor(d.textColorSwatch, Orange);
+        PickColor(d.backgroundColorSwatch, Navy);
+        d.okButton->click();
     });
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
     EXPECT_EQ(messages[0].text, QStringLiteral("'' is not a valid integer value."));
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
 
-    const QFont font = form->Label_tm->font();
+    const QFont font = form->textDisplay->font();
     EXPECT_EQ(font.family(), QStringLiteral("DejaVu Serif"));
     EXPECT_TRUE(font.italic());
     EXPECT_FALSE(font.bold());
     EXPECT_EQ(font.pointSize(), 60);
-    EXPECT_EQ(form->Countdown.LabelFontColor, "clLime");
-    EXPECT_EQ(form->LabelFontColour(), Lime);
-    EXPECT_EQ(form->RzLED->BackColor(), Black);
+    EXPECT_EQ(form->countdown.LabelFontColor, "clLime");
+    EXPECT_EQ(form->textColor(), Lime);
+    EXPECT_EQ(form->ledDisplay->BackColor(), Black);
 }
 
 TEST_F(FontDialogTest, DoubleClickOnTheFreeAreaThanks)
 {
     Open();
-    OpenDialog([this](Tmyfontdialog& d) {
-        QTest::mouseDClick(d.Label3, Qt::LeftButton);
-        QTest::mouseRelease(d.Label3, Qt::LeftButton);
+    OpenDialog([this](FontDialog& d) {
+        QTest::mouseDClick(d.swatchHintLabel, Qt::LeftButton);
+        QTest::mouseRelease(d.swatchHintLabel, Qt::LeftButton);
         EXPECT_TRUE(messages.empty()) << "a control is no free area";
 
         QTest::mouseDClick(&d, Qt::LeftButton, {}, QPoint(10, 300));
         QTest::mouseRelease(&d, Qt::LeftButton, {}, QPoint(10, 300));
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].caption, QStringLiteral("提示"));
-        for (const QString& text : {messages[0].text, d.Label8->text()}) {
+        for (const QString& text : {messages[0].text, d.creditLabel->text()}) {
             EXPECT_TRUE(text.contains(QStringLiteral("Tavrin"))) << text.toStdString();
             EXPECT_FALSE(text.contains(QStringLiteral("www")) || text.contains(QStringLiteral("http")));
         }
-        d.Button2->click();
+        d.cancelButton->click();
     });
 }
 
 TEST_F(FontDialogTest, EnterConfirmsNothingAndEscapeCancels)
 {
     Open();
-    OpenDialog([](Tmyfontdialog& d) {
-        Retype(d.Edit1, QStringLiteral("DejaVu Serif"));
-        Retype(d.Edit2, QStringLiteral("斜体"));
-        Retype(d.Edit3, QStringLiteral("12"));
+    OpenDialog([](FontDialog& d) {
+        Retype(d.familyEdit, QStringLiteral("DejaVu Serif"));
+        Retype(d.styleEdit, QStringLiteral("斜体"));
+        Retype(d.sizeEdit, QStringLiteral("12"));
         // No button is the default: Enter in a field or a list leaves the dialog open.
-        for (QWidget* control : std::initializer_list<QWidget*>{d.ListBox1, d.Edit1, d.Edit2, d.ListBox2, d.Edit3,
-                                                                 d.ListBox3}) {
+        for (QWidget* control : std::initializer_list<QWidget*>{d.familyList, d.familyEdit, d.styleEdit, d.styleList, d.sizeEdit,
+                                                                 d.sizeList}) {
             for (const EnterKey& enter : EnterKeys) {
                 control->setFocus(Qt::TabFocusReason);
                 QTest::keyClick(control, enter.key, enter.modifiers);
                 ASSERT_TRUE(d.isVisible()) << enter.name << " on " << control->metaObject()->className();
             }
         }
-        QTest::keyClick(d.ListBox3, Qt::Key_Escape);
+        QTest::keyClick(d.sizeList, Qt::Key_Escape);
         EXPECT_FALSE(d.isVisible()) << "Escape cancels";
-        EXPECT_FALSE(d.Accepted);
+        EXPECT_FALSE(d.confirmed);
     });
-    const QFont font = form->Label_tm->font();
+    const QFont font = form->textDisplay->font();
     EXPECT_EQ(font.family(), QStringLiteral("宋体"));
     EXPECT_FALSE(font.italic());
     EXPECT_EQ(font.pointSize(), 60);
@@ -358,14 +358,14 @@ TEST_F(FontDialogTest, EnterOnAFocusedButtonPressesThatButton)
     Open();
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "确定" : "取消");
-        OpenDialog([ok](Tmyfontdialog& d) {
-            Retype(d.Edit3, QStringLiteral("12"));
-            QPushButton* button = ok ? d.Button1 : d.Button2;
+        OpenDialog([ok](FontDialog& d) {
+            Retype(d.sizeEdit, QStringLiteral("12"));
+            QPushButton* button = ok ? d.okButton : d.cancelButton;
             button->setFocus(Qt::TabFocusReason);
             QTest::keyClick(button, Qt::Key_Return);
-            EXPECT_EQ(d.Accepted, ok);
+            EXPECT_EQ(d.confirmed, ok);
         });
-        EXPECT_EQ(form->Label_tm->font().pointSize(), ok ? 12 : 60);
+        EXPECT_EQ(form->textDisplay->font().pointSize(), ok ? 12 : 60);
     }
 }
 
@@ -381,14 +381,14 @@ TEST_F(FontDialogTest, SizeIsHeldAsAtStartUpSoTheSavedSizeIsTheShownOne)
         SCOPED_TRACE(c.typed);
         WriteIni({"labelfontsize=30"});
         Open();
-        OpenDialog([&c](Tmyfontdialog& d) {
-            Retype(d.Edit3, QString::fromLatin1(c.typed));
-            d.Button1->click();
+        OpenDialog([&c](FontDialog& d) {
+            Retype(d.sizeEdit, QString::fromLatin1(c.typed));
+            d.okButton->click();
         });
-        EXPECT_EQ(form->Label_tm->font().pointSize(), c.shown);
+        EXPECT_EQ(form->textDisplay->font().pointSize(), c.shown);
         form->close();
         EXPECT_TRUE(IniHasLine("labelfontsize=" + std::to_string(c.shown))) << IniBytes();
-        EXPECT_EQ(Open().Label_tm->font().pointSize(), c.shown) << "the next start shows the same";
+        EXPECT_EQ(Open().textDisplay->font().pointSize(), c.shown) << "the next start shows the same";
         form->close();
     }
     EXPECT_TRUE(messages.empty());
@@ -414,22 +414,22 @@ TEST_F(FontDialogTest, TheWindowsChineseNamesAreListedAndTheCurrentRowsShown)
         SCOPED_TRACE(c.size);
         WriteIni({std::string("labelfontsize=") + c.size});
         Open();
-        OpenDialog([&](Tmyfontdialog& d) {
+        OpenDialog([&](FontDialog& d) {
             for (const QString& name : mapped)
-                EXPECT_EQ(d.ListBox1->findItems(name, Qt::MatchExactly).size(), 1) << name.toStdString();
-            EXPECT_EQ(Chosen(d.ListBox1), QStringLiteral("宋体"));
+                EXPECT_EQ(d.familyList->findItems(name, Qt::MatchExactly).size(), 1) << name.toStdString();
+            EXPECT_EQ(Chosen(d.familyList), QStringLiteral("宋体"));
             const auto inView = [](const QListWidget* list, const QString& text) {
                 const auto found = list->findItems(text, Qt::MatchExactly);
                 return !found.isEmpty() && list->viewport()->rect().contains(list->visualItemRect(found.first()));
             };
-            EXPECT_TRUE(inView(d.ListBox1, QStringLiteral("宋体")));
-            EXPECT_TRUE(inView(d.ListBox3, QString::fromLatin1(c.shownRow)));
-            EXPECT_EQ(Chosen(d.ListBox3), d.ListBox3->findItems(QString::fromLatin1(c.size), Qt::MatchExactly).isEmpty()
+            EXPECT_TRUE(inView(d.familyList, QStringLiteral("宋体")));
+            EXPECT_TRUE(inView(d.sizeList, QString::fromLatin1(c.shownRow)));
+            EXPECT_EQ(Chosen(d.sizeList), d.sizeList->findItems(QString::fromLatin1(c.size), Qt::MatchExactly).isEmpty()
                                               ? QStringLiteral("(none)")
                                               : QString::fromLatin1(c.size))
                 << "a size not in the list is shown, not chosen";
-            EXPECT_EQ(d.Edit3->text(), QString::fromLatin1(c.size));
-            d.Button2->click();
+            EXPECT_EQ(d.sizeEdit->text(), QString::fromLatin1(c.size));
+            d.cancelButton->click();
         });
     }
 }
@@ -437,8 +437,8 @@ TEST_F(FontDialogTest, TheWindowsChineseNamesAreListedAndTheCurrentRowsShown)
 TEST_F(FontDialogTest, ANameTooLongForTheListShowsWholeInATooltip)
 {
     Open();
-    OpenDialog([](Tmyfontdialog& d) {
-        QListWidget* list = d.ListBox1;
+    OpenDialog([](FontDialog& d) {
+        QListWidget* list = d.familyList;
         const auto toolTipAt = [list](QListWidgetItem* item) {
             list->scrollToItem(item);
             const QPoint at = list->visualItemRect(item).center();
@@ -457,7 +457,7 @@ TEST_F(FontDialogTest, ANameTooLongForTheListShowsWholeInATooltip)
         EXPECT_EQ(toolTipAt(list->item(0)), QString()) << "a name that fits needs none";
         EXPECT_EQ(toolTipAt(longest), longest->text());
         QToolTip::hideText();
-        d.Button2->click();
+        d.cancelButton->click();
     });
 }
 
@@ -467,11 +467,11 @@ TEST_F(FontDialogTest, AStoredBackgroundIsKeptUnlessAnotherIsPicked)
         SCOPED_TRACE(pick ? "picked" : "kept");
         WriteIni({"backcolor=clBtnFace"});
         Open();
-        OpenDialog([pick](Tmyfontdialog& d) {
-            EXPECT_EQ(d.Label7->Color(), tavrin::ColorFromText("clBtnFace"));
+        OpenDialog([pick](FontDialog& d) {
+            EXPECT_EQ(d.backgroundColorSwatch->Color(), tavrin::ColorFromText("clBtnFace"));
             if (pick)
-                PickColor(d.Label7, Navy);
-            d.Button1->click();
+                PickColor(d.backgroundColorSwatch, Navy);
+            d.okButton->click();
         });
         form->close();
         EXPECT_TRUE(IniHasLine(pick ? "backcolor=clNavy" : "backcolor=clBtnFace")) << IniBytes();

@@ -36,16 +36,16 @@ protected:
     void CountDownWith(SoundCuePlayer& player)
     {
         WriteIni({"time=3", "oneover=2"});
-        form = std::make_unique<TFrmMain>(dir.path(), player);
+        form = std::make_unique<MainWindow>(dir.path(), player);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->N11Click();
+        form->start();
         for (int i = 0; i < 3; ++i) {
-            form->tmrTimer();
+            form->tick();
             QTest::qWait(20);
         }
-        EXPECT_EQ(form->DisplayText(), QStringLiteral("0"));
-        EXPECT_FALSE(form->tmr->Enabled());
+        EXPECT_EQ(form->displayText(), QStringLiteral("0"));
+        EXPECT_FALSE(form->tickTimer->Enabled());
         EXPECT_TRUE(messages.empty());
     }
 };
@@ -111,9 +111,9 @@ TEST_F(MachineMisbehavingTest, BrokenOrMissingEndCuesGiveTheDefaultAlertAndTheCo
 TEST_F(MachineMisbehavingTest, ASetIniThatIsAFolderGivesDefaultsAndTheWriteMessageAtClose)
 {
     std::filesystem::create_directories(IniPath());
-    TFrmMain& w = Open();
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("60"));
-    EXPECT_EQ(w.OuterSize(), QSize(473, 149));
+    MainWindow& w = Open();
+    EXPECT_EQ(w.displayText(), QStringLiteral("60"));
+    EXPECT_EQ(w.outerSize(), QSize(473, 149));
     EXPECT_TRUE(messages.empty());
     w.close();
     ASSERT_EQ(messages.size(), 1u);
@@ -128,8 +128,8 @@ TEST_F(MachineMisbehavingTest, AReadOnlySettingsFileIsKeptAndTheCloseSaysSo)
     WriteIni({"time=5", "formwidth=500"});
     const std::string before = IniBytes();
     ::chmod(IniPath().c_str(), 0444);
-    TFrmMain& w = Open();
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("5"));
+    MainWindow& w = Open();
+    EXPECT_EQ(w.displayText(), QStringLiteral("5"));
     w.close();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Unable to write to %1.").arg(QString::fromStdString(IniPath().string())));
@@ -141,7 +141,7 @@ TEST_F(MachineMisbehavingTest, AReadOnlyProgramFolderKeepsTheFileAndTheCloseSays
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes into a read-only folder; the read-only file case covers the refusal";
     ::chmod(dir.path().c_str(), 0555);
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     w.close();
     ::chmod(dir.path().c_str(), 0755);
     ASSERT_EQ(messages.size(), 1u);

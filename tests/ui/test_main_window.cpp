@@ -2,6 +2,8 @@
 #include "test_main_window_fixture.h"
 
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 
@@ -16,31 +18,31 @@ const std::string SimSunGbk = "\xCB\xCE\xCC\xE5";
 
 TEST_F(MainWindowTest, FirstRunWithoutFileShowsTheDesignedWindow)
 {
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
 
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tavrin- V1.1"));
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(w.frameGeometry().size(), QSize(473, 149));
-    EXPECT_EQ(w.Label_tm->geometry(), w.rect());
-    EXPECT_EQ(w.RzLED->geometry(), w.rect());
+    EXPECT_EQ(w.textDisplay->geometry(), w.rect());
+    EXPECT_EQ(w.ledDisplay->geometry(), w.rect());
 
-    EXPECT_TRUE(w.Label_tm->isVisible());
-    EXPECT_FALSE(w.RzLED->isVisible());
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("60"));
-    EXPECT_EQ(w.RzLED->Caption(), QStringLiteral("60"));
+    EXPECT_TRUE(w.textDisplay->isVisible());
+    EXPECT_FALSE(w.ledDisplay->isVisible());
+    EXPECT_EQ(w.displayText(), QStringLiteral("60"));
+    EXPECT_EQ(w.ledDisplay->Caption(), QStringLiteral("60"));
 
-    const QFont font = w.Label_tm->font();
+    const QFont font = w.textDisplay->font();
     EXPECT_EQ(font.pointSize(), 60);
     EXPECT_EQ(font.family(), QStringLiteral("宋体"));
     EXPECT_TRUE(font.bold());
-    EXPECT_EQ(w.LabelFontColour(), Lime);
-    EXPECT_EQ(w.Color(), Black);
-    EXPECT_EQ(w.RzLED->SegOnColor(), Lime);
-    EXPECT_EQ(w.RzLED->SegOffColor(), Black);
-    EXPECT_EQ(w.RzLED->BackColor(), Black);
+    EXPECT_EQ(w.textColor(), Lime);
+    EXPECT_EQ(w.windowColor(), Black);
+    EXPECT_EQ(w.ledDisplay->SegOnColor(), Lime);
+    EXPECT_EQ(w.ledDisplay->SegOffColor(), Black);
+    EXPECT_EQ(w.ledDisplay->BackColor(), Black);
 
-    EXPECT_FALSE(w.tmr->Enabled());
-    EXPECT_EQ(w.tmr->Interval(), 1000);
+    EXPECT_FALSE(w.tickTimer->Enabled());
+    EXPECT_EQ(w.tickTimer->Interval(), 1000);
     EXPECT_TRUE(cues.played.empty());
     EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(std::filesystem::exists(IniPath())) << "nothing is written before the close";
@@ -67,14 +69,14 @@ TEST_F(MainWindowTest, AppearanceRoundTripsThroughTheFile)
     WriteIni({"showled=0", "time=300", "oneover=30", "formwidth=0x258", "formheight=$C8", "labelfontsize=40",
               "labelfontname=DejaVu Sans", "labelfontcolor=$0000FFFF", "labelfontonecolor=CLAQUA",
               "backcolor=$00000080"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
 
     EXPECT_EQ(w.frameGeometry().size(), QSize(600, 200));
-    EXPECT_EQ(w.Label_tm->font().pointSize(), 40);
-    EXPECT_EQ(w.Label_tm->font().family(), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(w.LabelFontColour(), QColor(255, 255, 0));
-    EXPECT_EQ(w.Color(), QColor(128, 0, 0));
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("05:00"));
+    EXPECT_EQ(w.textDisplay->font().pointSize(), 40);
+    EXPECT_EQ(w.textDisplay->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(w.textColor(), QColor(255, 255, 0));
+    EXPECT_EQ(w.windowColor(), QColor(128, 0, 0));
+    EXPECT_EQ(w.displayText(), QStringLiteral("05:00"));
     w.close();
 
     EXPECT_EQ(IniBytes(), "[set]\r\n"
@@ -118,7 +120,7 @@ TEST_F(MainWindowTest, BackgroundIsSavedAsTheColourTextOfTheValueRead)
 
 TEST_F(MainWindowTest, ReopeningKeepsTheSizeTheUserGaveIt)
 {
-    TFrmMain& first = Open();
+    MainWindow& first = Open();
     first.resize(520, 180);
     first.move(10, 20);
     const QSize outer = first.frameGeometry().size();
@@ -126,7 +128,7 @@ TEST_F(MainWindowTest, ReopeningKeepsTheSizeTheUserGaveIt)
 
     // The outer size, frame included, comes back unchanged however often the program runs.
     for (int run = 0; run < 3; ++run) {
-        TFrmMain& w = Open();
+        MainWindow& w = Open();
         EXPECT_EQ(w.frameGeometry().size(), outer) << "run " << run;
         EXPECT_EQ(w.size(), QSize(520, 180)) << "run " << run;
         EXPECT_EQ(w.pos().x(), 290) << "the position is not kept";
@@ -134,26 +136,42 @@ TEST_F(MainWindowTest, ReopeningKeepsTheSizeTheUserGaveIt)
     }
 }
 
+// A window stretched past the screen is saved at the size it had; the next start brings it back
+// within the screen.
+TEST_F(MainWindowTest, AStretchedWindowIsSavedAsItWasAndHeldAtTheNextStart)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    MainWindow& first = Open();
+    first.resize(screen.width() * 3, 180);
+    const int stretched = first.frameGeometry().width();
+    first.close();
+    EXPECT_NE(IniBytes().find("formwidth=" + std::to_string(stretched) + "\r\n"), std::string::npos) << IniBytes();
+
+    MainWindow& again = Open();
+    EXPECT_LE(again.frameGeometry().width(), screen.width());
+    again.close();
+}
+
 TEST_F(MainWindowTest, ShowLedStartsWithTheLedDisplayOnTheSharedBackground)
 {
     WriteIni({"showled=1", "time=45", "backcolor=clNavy", "labelfontcolor=clYellow"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
 
-    EXPECT_TRUE(w.RzLED->isVisible());
-    EXPECT_FALSE(w.Label_tm->isVisible());
-    EXPECT_EQ(w.RzLED->Caption(), QStringLiteral("45"));
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("45"));
-    EXPECT_EQ(w.RzLED->SegOnColor(), QColor(255, 255, 0));
-    EXPECT_EQ(w.RzLED->SegOffColor(), Navy);
-    EXPECT_EQ(w.RzLED->BackColor(), Navy);
-    EXPECT_EQ(w.Color(), Navy);
+    EXPECT_TRUE(w.ledDisplay->isVisible());
+    EXPECT_FALSE(w.textDisplay->isVisible());
+    EXPECT_EQ(w.ledDisplay->Caption(), QStringLiteral("45"));
+    EXPECT_EQ(w.displayText(), QStringLiteral("45"));
+    EXPECT_EQ(w.ledDisplay->SegOnColor(), QColor(255, 255, 0));
+    EXPECT_EQ(w.ledDisplay->SegOffColor(), Navy);
+    EXPECT_EQ(w.ledDisplay->BackColor(), Navy);
+    EXPECT_EQ(w.windowColor(), Navy);
 }
 
 TEST_F(MainWindowTest, InvalidCountingColourIsReportedAtCreationAndAgainAtTheFirstShowing)
 {
     WriteIni({"time=61", "formwidth=500", "labelfontsize=30", "labelfontcolor=lime", "labelfontonecolor=clBlue",
               "backcolor=clNavy"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
 
     const QString report = QStringLiteral("'lime' is not a valid integer value.");
     ASSERT_EQ(messages.size(), 2u);
@@ -162,33 +180,33 @@ TEST_F(MainWindowTest, InvalidCountingColourIsReportedAtCreationAndAgainAtTheFir
         EXPECT_EQ(m.text, report);
         EXPECT_EQ(m.icon, QMessageBox::Critical);
     }
-    // FormCreate stopped at the colour: what came before it holds, what came after keeps the design.
+    // Reading the settings stopped at the colour: what came before it holds, what came after keeps the design.
     EXPECT_EQ(w.frameGeometry().width(), 500);
-    EXPECT_EQ(w.Label_tm->font().pointSize(), 30);
-    EXPECT_EQ(w.Countdown.LabelFontColor, "lime");
-    EXPECT_EQ(w.Countdown.LabelFontOneColor, "");
-    EXPECT_EQ(w.RzLED->BackColor(), Black);
-    // LoadCountdown failed at its colours, after the display was loaded.
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("01:01"));
-    EXPECT_TRUE(w.Label_tm->isVisible());
-    EXPECT_FALSE(w.tmr->Enabled());
+    EXPECT_EQ(w.textDisplay->font().pointSize(), 30);
+    EXPECT_EQ(w.countdown.LabelFontColor, "lime");
+    EXPECT_EQ(w.countdown.LabelFontOneColor, "");
+    EXPECT_EQ(w.ledDisplay->BackColor(), Black);
+    // loadCountdown failed at its colours, after the display was loaded.
+    EXPECT_EQ(w.displayText(), QStringLiteral("01:01"));
+    EXPECT_TRUE(w.textDisplay->isVisible());
+    EXPECT_FALSE(w.tickTimer->Enabled());
 }
 
 TEST_F(MainWindowTest, InvalidBackgroundIsReportedOnceAndTheCountdownLoads)
 {
     WriteIni({"backcolor=navy"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("'navy' is not a valid integer value."));
-    EXPECT_EQ(w.Countdown.LabelFontOneColor, "clred");
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("60"));
-    EXPECT_EQ(w.LabelFontColour(), Lime);
+    EXPECT_EQ(w.countdown.LabelFontOneColor, "clred");
+    EXPECT_EQ(w.displayText(), QStringLiteral("60"));
+    EXPECT_EQ(w.textColor(), Lime);
 }
 
 TEST_F(MainWindowTest, RefusedWriteAtCloseIsReportedAndTheWindowStillCloses)
 {
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     // A folder in the file's place refuses every write, also for root.
     std::filesystem::create_directory(IniPath());
     w.close();
@@ -203,20 +221,12 @@ TEST_F(MainWindowTest, RefusedWriteAtCloseIsReportedAndTheWindowStillCloses)
 TEST_F(MainWindowTest, LoadCountdownIsRunOnTheFirstShowingOnly)
 {
     WriteIni({"time=30"});
-    TFrmMain& w = Open();
-    w.tmrTimer();
-    ASSERT_EQ(w.DisplayText(), QStringLiteral("29"));
+    MainWindow& w = Open();
+    w.tick();
+    ASSERT_EQ(w.displayText(), QStringLiteral("29"));
 
     w.hide();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("29"));
-}
-
-TEST_F(MainWindowTest, GlobalFormVariableNamesTheCurrentWindow)
-{
-    Open();
-    EXPECT_EQ(FrmMain, form.get());
-    form.reset();
-    EXPECT_EQ(FrmMain, nullptr);
+    EXPECT_EQ(w.displayText(), QStringLiteral("29"));
 }

@@ -16,10 +16,10 @@ void DoubleClick(QWidget* display)
     QTest::mouseRelease(display, Qt::LeftButton);
 }
 
-void Ticks(TFrmMain& w, int n)
+void Ticks(MainWindow& w, int n)
 {
     for (int i = 0; i < n; ++i)
-        w.tmrTimer();
+        w.tick();
 }
 
 } // namespace
@@ -48,12 +48,12 @@ TEST_P(KeySequenceTest, OnePressAndRelease)
 {
     const KeyCase& c = GetParam();
     WriteIni({"time=60"});
-    TFrmMain& w = OpenActive();
+    MainWindow& w = OpenActive();
     if (c.startTicks > 0) {
-        w.N11Click();
+        w.start();
         Ticks(w, c.startTicks);
         if (c.pausedBefore)
-            w.N12Click();
+            w.pause();
     }
     cues.played.clear();
 
@@ -68,7 +68,7 @@ TEST_P(KeySequenceTest, OnePressAndRelease)
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeySequenceTest,
     ::testing::Values(
-        // The shortcut runs on the press, FormKeyUp once more on the release.
+        // The shortcut runs on the press, keyUp once more on the release.
         KeyCase{"F1StartsWithTheCueTwice", 0, false, Qt::Key_F1, Qt::NoModifier, {"start.wav", "start.wav"}, true, "60"},
         KeyCase{"F1ResumesAPausedCountdownFromTheShownValue", 5, true, Qt::Key_F1, Qt::NoModifier,
                 {"start.wav", "start.wav"}, true, "55"},
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowTest, HeldF1StartsOnceOnTheFinalRelease)
 {
-    TFrmMain& w = OpenActive();
+    MainWindow& w = OpenActive();
     QTest::simulateEvent(&w, true, Qt::Key_F1, Qt::NoModifier, {}, false);
     for (int i = 0; i < 5; ++i) {
         QTest::simulateEvent(&w, false, Qt::Key_F1, Qt::NoModifier, {}, true);
@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, HeldF1StartsOnceOnTheFinalRelease)
 
 TEST_F(MainWindowTest, F10PutsTheContactLineIntoTheCaptionOnly)
 {
-    TFrmMain& w = OpenActive();
+    MainWindow& w = OpenActive();
     QTest::keyClick(&w, Qt::Key_F10);
 
     EXPECT_NE(w.windowTitle(), QStringLiteral("Tavrin- V1.1"));
@@ -112,12 +112,12 @@ TEST_F(MainWindowTest, F10PutsTheContactLineIntoTheCaptionOnly)
 
 TEST_F(MainWindowTest, KeyUpTestsAreIndependentVirtualKeyCodes)
 {
-    TFrmMain& w = Open();
-    w.FormKeyUp(112);
+    MainWindow& w = Open();
+    w.keyUp(112);
     EXPECT_TRUE(Running());
-    w.FormKeyUp(113);
+    w.keyUp(113);
     EXPECT_FALSE(Running());
-    w.FormKeyUp(0x70 + 100); // not a key it knows
+    w.keyUp(0x70 + 100); // not a key it knows
     EXPECT_EQ(cues.played, Cues{"start.wav"});
 }
 
@@ -144,21 +144,21 @@ TEST_P(DoubleClickTest, OnTheVisibleDisplay)
 {
     const DblClickCase& c = GetParam();
     WriteIni(c.ini);
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     if (c.ticksRunning >= 0) {
-        w.N11Click();
+        w.start();
         Ticks(w, c.ticksRunning);
         if (c.pause)
-            w.N12Click();
+            w.pause();
     }
     cues.played.clear();
 
-    DoubleClick(w.Label_tm->isVisible() ? static_cast<QWidget*>(w.Label_tm) : w.RzLED);
+    DoubleClick(w.textDisplay->isVisible() ? static_cast<QWidget*>(w.textDisplay) : w.ledDisplay);
 
     EXPECT_EQ(cues.played, c.cues);
     EXPECT_EQ(Running(), c.runningAfter);
     EXPECT_EQ(Display(), QString::fromUtf8(c.displayAfter));
-    EXPECT_EQ(w.RzLED->Caption(), Display());
+    EXPECT_EQ(w.ledDisplay->Caption(), Display());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,15 +196,15 @@ TEST_F(MainWindowTest, OnlyALeftDoubleClickStartsPausesOrRestarts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteIni({c.led ? "showled=1" : "showled=0", "time=3"});
-        TFrmMain& w = Open();
+        MainWindow& w = Open();
         if (c.ended) {
-            w.N11Click();
+            w.start();
             Ticks(w, 3);
         }
         cues.played.clear();
         const QString before = Display();
 
-        QWidget* display = c.led ? static_cast<QWidget*>(w.RzLED) : w.Label_tm;
+        QWidget* display = c.led ? static_cast<QWidget*>(w.ledDisplay) : w.textDisplay;
         QTest::mouseDClick(display, c.button);
         QTest::mouseRelease(display, c.button);
 
@@ -220,14 +220,14 @@ TEST_F(MainWindowTest, OnlyALeftDoubleClickStartsPausesOrRestarts)
 TEST_F(MainWindowTest, PausedAndResumedCountdownStaysInStep)
 {
     WriteIni({"time=15", "oneover=5"});
-    TFrmMain& w = Open();
-    w.N11Click();
+    MainWindow& w = Open();
+    w.start();
     Ticks(w, 4);
-    DoubleClick(w.Label_tm);
-    DoubleClick(w.Label_tm);
+    DoubleClick(w.textDisplay);
+    DoubleClick(w.textDisplay);
     Ticks(w, 6);
     EXPECT_EQ(Display(), QStringLiteral("5"));
-    EXPECT_EQ(w.Countdown.RemainingSeconds, 5);
+    EXPECT_EQ(w.countdown.RemainingSeconds, 5);
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav"}));
 }
 
@@ -236,39 +236,39 @@ TEST_F(MainWindowTest, PausedAndResumedCountdownStaysInStep)
 TEST_F(MainWindowTest, ReminderColourComesAtOneOverAndResetRestoresTheCountingColour)
 {
     WriteIni({"time=12", "oneover=10", "showled=0"});
-    TFrmMain& w = Open();
-    w.N11Click();
+    MainWindow& w = Open();
+    w.start();
 
-    w.tmrTimer();
+    w.tick();
     EXPECT_EQ(Display(), QStringLiteral("11"));
-    EXPECT_EQ(w.LabelFontColour(), Lime);
+    EXPECT_EQ(w.textColor(), Lime);
 
-    w.tmrTimer();
+    w.tick();
     EXPECT_EQ(Display(), QStringLiteral("10"));
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav"}));
-    EXPECT_EQ(w.LabelFontColour(), Red);
-    EXPECT_EQ(w.RzLED->SegOnColor(), Red);
+    EXPECT_EQ(w.textColor(), Red);
+    EXPECT_EQ(w.ledDisplay->SegOnColor(), Red);
     EXPECT_TRUE(Running());
 
     QTest::keyClick(&w, Qt::Key_F3);
     EXPECT_EQ(Display(), QStringLiteral("12"));
-    EXPECT_EQ(w.LabelFontColour(), Lime);
-    EXPECT_EQ(w.RzLED->SegOnColor(), Lime);
+    EXPECT_EQ(w.textColor(), Lime);
+    EXPECT_EQ(w.ledDisplay->SegOnColor(), Lime);
     EXPECT_FALSE(Running());
 }
 
 TEST_F(MainWindowTest, CountdownEndsWithTheEndCueAndStops)
 {
     WriteIni({"time=61", "oneover=10"});
-    TFrmMain& w = Open();
-    w.N11Click();
-    w.tmrTimer();
+    MainWindow& w = Open();
+    w.start();
+    w.tick();
     EXPECT_EQ(Display(), QStringLiteral("01:00"));
-    w.tmrTimer();
+    w.tick();
     EXPECT_EQ(Display(), QStringLiteral("00:59"));
     Ticks(w, 59);
     EXPECT_EQ(Display(), QStringLiteral("00:00"));
-    EXPECT_EQ(w.RzLED->Caption(), QStringLiteral("00:00"));
+    EXPECT_EQ(w.ledDisplay->Caption(), QStringLiteral("00:00"));
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav", "end.wav"}));
     EXPECT_FALSE(Running());
 }
@@ -276,11 +276,11 @@ TEST_F(MainWindowTest, CountdownEndsWithTheEndCueAndStops)
 TEST_F(MainWindowTest, ReminderAtZeroFollowsTheEndCue)
 {
     WriteIni({"time=2", "oneover=0"});
-    TFrmMain& w = Open();
-    w.N11Click();
+    MainWindow& w = Open();
+    w.start();
     Ticks(w, 2);
     EXPECT_EQ(cues.played, (Cues{"start.wav", "end.wav", "warn.wav"}));
-    EXPECT_EQ(w.LabelFontColour(), Red);
+    EXPECT_EQ(w.textColor(), Red);
     EXPECT_FALSE(Running());
 }
 
@@ -294,28 +294,28 @@ TEST_F(MainWindowTest, StartOnAnEndedCountdownShowsTheConfiguredTimeAndCountsItW
         {"time=2", {"2", "1", "0"}},
         {"time=61", {"01:01", "01:00", "00:59"}},
     };
-    for (const auto& [name, start] : std::initializer_list<std::pair<const char*, std::function<void(TFrmMain&)>>>{
-             {"menu", [](TFrmMain& w) { w.N11->trigger(); }},
-             {"F1", [](TFrmMain& w) { QTest::keyClick(&w, Qt::Key_F1); }}}) {
+    for (const auto& [name, start] : std::initializer_list<std::pair<const char*, std::function<void(MainWindow&)>>>{
+             {"menu", [](MainWindow& w) { w.startAction->trigger(); }},
+             {"F1", [](MainWindow& w) { QTest::keyClick(&w, Qt::Key_F1); }}}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(name) + " " + c.time);
             WriteIni({c.time});
-            TFrmMain& w = OpenActive();
-            w.N11Click();
+            MainWindow& w = OpenActive();
+            w.start();
             while (Running())
-                w.tmrTimer();
+                w.tick();
             ASSERT_TRUE(tavrin::IsEndValue(Display().toStdString()));
             cues.played.clear();
 
             start(w);
             EXPECT_EQ(Display(), c.shown[0]);
-            EXPECT_EQ(w.RzLED->Caption(), c.shown[0]);
+            EXPECT_EQ(w.ledDisplay->Caption(), c.shown[0]);
             EXPECT_TRUE(Running());
             // The menu plays the cue once; F1 once on the press and once more on the release.
             const Cues played = std::string(name) == "F1" ? Cues{"start.wav", "start.wav"} : Cues{"start.wav"};
             EXPECT_EQ(cues.played, played);
             for (std::size_t i = 1; i < c.shown.size(); ++i) {
-                w.tmrTimer();
+                w.tick();
                 EXPECT_EQ(Display(), c.shown[i]) << "tick " << i;
             }
             form.reset();
@@ -326,16 +326,16 @@ TEST_F(MainWindowTest, StartOnAnEndedCountdownShowsTheConfiguredTimeAndCountsItW
 TEST_F(MainWindowTest, StartAfterTheEndCountsTheWholeLengthAgain)
 {
     WriteIni({"time=3"});
-    TFrmMain& w = Open();
-    w.N11Click();
+    MainWindow& w = Open();
+    w.start();
     Ticks(w, 3);
     ASSERT_EQ(Display(), QStringLiteral("0"));
 
-    w.N11Click();
+    w.start();
     Ticks(w, 2);
     EXPECT_EQ(Display(), QStringLiteral("1"));
     EXPECT_TRUE(Running());
-    w.tmrTimer();
+    w.tick();
     EXPECT_EQ(Display(), QStringLiteral("0"));
     EXPECT_FALSE(Running());
     EXPECT_EQ(cues.played, (Cues{"start.wav", "end.wav", "start.wav", "end.wav"}));
@@ -346,9 +346,9 @@ TEST_F(MainWindowTest, StartWithNothingToCountShowsTheValueAndStaysStopped)
     for (const char* time : {"time=0", "time=-5", "time=-61"}) {
         SCOPED_TRACE(time);
         WriteIni({time});
-        TFrmMain& w = Open();
+        MainWindow& w = Open();
         const QString loaded = Display();
-        w.N11->trigger();
+        w.startAction->trigger();
         EXPECT_FALSE(Running());
         EXPECT_EQ(Display(), loaded);
         EXPECT_EQ(cues.played, Cues{"start.wav"});
@@ -360,10 +360,10 @@ TEST_F(MainWindowTest, StartWithNothingToCountShowsTheValueAndStaysStopped)
 TEST_F(MainWindowTest, UnreadableDisplayStopsTheTimerBeforeTheMessage)
 {
     WriteIni({"time=300"});
-    TFrmMain& w = Open();
-    w.N11Click();
-    w.SetDisplayText(QStringLiteral("0:5"));
-    w.tmrTimer();
+    MainWindow& w = Open();
+    w.start();
+    w.setDisplayText(QStringLiteral("0:5"));
+    w.tick();
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
@@ -371,43 +371,43 @@ TEST_F(MainWindowTest, UnreadableDisplayStopsTheTimerBeforeTheMessage)
     EXPECT_EQ(messages[0].icon, QMessageBox::NoIcon);
     EXPECT_FALSE(messages[0].timerEnabled) << "ticks would pile up boxes under the open one";
     EXPECT_FALSE(Running());
-    EXPECT_EQ(w.Countdown.RemainingSeconds, 299);
+    EXPECT_EQ(w.countdown.RemainingSeconds, 299);
 }
 
 TEST_F(MainWindowTest, InvalidReminderColourFailsTheReminderTick)
 {
     WriteIni({"time=12", "oneover=11", "labelfontonecolor=rosso"});
-    TFrmMain& w = Open();
-    w.N11Click();
-    w.tmrTimer();
+    MainWindow& w = Open();
+    w.start();
+    w.tick();
 
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav"}));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("设置时间错误。"));
     EXPECT_FALSE(messages[0].timerEnabled);
     EXPECT_EQ(Display(), QStringLiteral("11"));
-    EXPECT_EQ(w.LabelFontColour(), Lime);
+    EXPECT_EQ(w.textColor(), Lime);
 }
 
 TEST_F(MainWindowTest, FailedReloadOfAnEndedCountdownIsReportedOnceAndStopsTheTimer)
 {
-    const std::pair<const char*, std::function<void(TFrmMain&)>> ways[] = {
-        {"Start", [](TFrmMain& w) { w.N11->trigger(); }},
+    const std::pair<const char*, std::function<void(MainWindow&)>> ways[] = {
+        {"Start", [](MainWindow& w) { w.startAction->trigger(); }},
         // However the timer came to run, a tick that finds the end value reloads too; emitted as
         // the timer delivers it, so the error report catches the failure.
-        {"tick", [](TFrmMain& w) {
-             w.tmr->SetEnabled(true);
-             emit w.tmr->Timer();
+        {"tick", [](MainWindow& w) {
+             w.tickTimer->SetEnabled(true);
+             emit w.tickTimer->timeout();
          }},
     };
     for (const auto& [name, reload] : ways) {
         SCOPED_TRACE(name);
         messages.clear();
         WriteIni({"time=2"});
-        TFrmMain& w = Open();
-        w.N11Click();
+        MainWindow& w = Open();
+        w.start();
         Ticks(w, 2);
-        w.Countdown.LabelFontColor = "verde";
+        w.countdown.LabelFontColor = "verde";
         reload(w);
 
         ASSERT_EQ(messages.size(), 1u);
@@ -420,10 +420,10 @@ TEST_F(MainWindowTest, FailedReloadOfAnEndedCountdownIsReportedOnceAndStopsTheTi
 TEST_F(MainWindowTest, ReportedFailureStopsTheCommandAtItsFailingStep)
 {
     WriteIni({"time=20"});
-    TFrmMain& w = OpenActive();
-    w.N11Click();
+    MainWindow& w = OpenActive();
+    w.start();
     Ticks(w, 3);
-    w.Countdown.LabelFontColor = "abc";
+    w.countdown.LabelFontColor = "abc";
 
     QTest::keyClick(&w, Qt::Key_F3);
 
@@ -439,9 +439,9 @@ TEST_F(MainWindowTest, ReportedFailureStopsTheCommandAtItsFailingStep)
 
 TEST_F(MainWindowTest, MenuHoldsTheNineItemsInOrder)
 {
-    TFrmMain& w = Open();
-    const QList<QAction*> items = w.PopupMenu1->actions();
-    const std::vector<QAction*> expected{w.N11, w.N12, w.N13, w.N3, w.N6, w.N5, w.N7, w.N2, w.N4};
+    MainWindow& w = Open();
+    const QList<QAction*> items = w.contextMenu->actions();
+    const std::vector<QAction*> expected{w.startAction, w.pauseAction, w.resetAction, w.editTimeAction, w.editFontAction, w.borderlessAction, w.transparentAction, w.menuSeparator, w.quitAction};
     ASSERT_EQ(items.size(), qsizetype(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(items[qsizetype(i)], expected[i]) << i;
@@ -449,26 +449,26 @@ TEST_F(MainWindowTest, MenuHoldsTheNineItemsInOrder)
     const QStringList captions{"开始倒时", "暂停倒时", "复位计时", "设置时间", "设置字体", "无边框", "窗口透明", "", "退出"};
     for (qsizetype i = 0; i < items.size(); ++i)
         EXPECT_EQ(items[i]->text(), captions[i]) << i;
-    EXPECT_TRUE(w.N2->isSeparator());
-    EXPECT_EQ(w.N11->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(w.N12->shortcut(), QKeySequence(Qt::Key_F2));
-    EXPECT_EQ(w.N13->shortcut(), QKeySequence(Qt::Key_F3));
-    for (QAction* a : {w.N3, w.N6, w.N5, w.N7, w.N4})
+    EXPECT_TRUE(w.menuSeparator->isSeparator());
+    EXPECT_EQ(w.startAction->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(w.pauseAction->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(w.resetAction->shortcut(), QKeySequence(Qt::Key_F3));
+    for (QAction* a : {w.editTimeAction, w.editFontAction, w.borderlessAction, w.transparentAction, w.quitAction})
         EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
-    EXPECT_TRUE(w.N5->isCheckable() && !w.N5->isChecked());
-    EXPECT_TRUE(w.N7->isCheckable() && !w.N7->isChecked());
+    EXPECT_TRUE(w.borderlessAction->isCheckable() && !w.borderlessAction->isChecked());
+    EXPECT_TRUE(w.transparentAction->isCheckable() && !w.transparentAction->isChecked());
 }
 
 TEST_F(MainWindowTest, FontItemIsShownInTextModeOnly)
 {
     for (const bool led : {false, true}) {
         WriteIni({led ? "showled=1" : "showled=0"});
-        TFrmMain& w = Open();
+        MainWindow& w = Open();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w.mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(led ? static_cast<QWidget*>(w.RzLED) : w.Label_tm, &event);
-        ASSERT_TRUE(w.PopupMenu1->isVisible()) << "led " << led;
-        EXPECT_EQ(w.N6->isVisible(), !led) << "led " << led;
-        w.PopupMenu1->close();
+        QApplication::sendEvent(led ? static_cast<QWidget*>(w.ledDisplay) : w.textDisplay, &event);
+        ASSERT_TRUE(w.contextMenu->isVisible()) << "led " << led;
+        EXPECT_EQ(w.editFontAction->isVisible(), !led) << "led " << led;
+        w.contextMenu->close();
         form.reset();
     }
 }
@@ -476,21 +476,21 @@ TEST_F(MainWindowTest, FontItemIsShownInTextModeOnly)
 TEST_F(MainWindowTest, MenuCommandsRunTheirHandlers)
 {
     WriteIni({"time=30"});
-    TFrmMain& w = Open();
-    w.N11->trigger();
+    MainWindow& w = Open();
+    w.startAction->trigger();
     EXPECT_TRUE(Running());
     Ticks(w, 2);
-    w.N12->trigger();
+    w.pauseAction->trigger();
     EXPECT_FALSE(Running());
-    w.N13->trigger();
+    w.resetAction->trigger();
     EXPECT_EQ(Display(), QStringLiteral("30"));
     EXPECT_EQ(cues.played, Cues{"start.wav"});
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindowAndSavesTheAppearance)
 {
-    TFrmMain& w = Open();
-    w.N4->trigger();
+    MainWindow& w = Open();
+    w.quitAction->trigger();
     EXPECT_FALSE(w.isVisible());
     const std::string ini = IniBytes();
     EXPECT_NE(ini.find("formwidth=473\r\n"), std::string::npos) << ini;

@@ -12,7 +12,7 @@
 #include "platform/MessageBox.h"
 #include "support/RecordingCuePlayer.h"
 #include "support/TempDir.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 struct RecordedMessage {
     QString caption;
@@ -27,7 +27,7 @@ protected:
     {
         QApplication::setApplicationName(QStringLiteral("Tavrin")); // the title main() sets
         SetMessageSink([this](const QString& caption, const QString& text, QMessageBox::Icon icon) {
-            messages.push_back({caption, text, icon, FrmMain && FrmMain->tmr && FrmMain->tmr->Enabled()});
+            messages.push_back({caption, text, icon, form && form->tickTimer->Enabled()});
         });
     }
     void TearDown() override
@@ -48,16 +48,16 @@ protected:
     std::string IniBytes() const { return TempDir::ReadBytes(IniPath()); }
 
     // Creates and shows the window as the program does.
-    TFrmMain& Open()
+    MainWindow& Open()
     {
-        form = std::make_unique<TFrmMain>(dir.path(), cues);
+        form = std::make_unique<MainWindow>(dir.path(), cues);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return *form;
     }
 
     // Opens the window and makes it the active one, so its shortcuts take keys.
-    TFrmMain& OpenActive()
+    MainWindow& OpenActive()
     {
         Open();
         form->activateWindow();
@@ -66,13 +66,13 @@ protected:
         return *form;
     }
 
-    QString Display() const { return form->DisplayText(); }
-    bool Running() const { return form->tmr->Enabled(); }
+    QString Display() const { return form->displayText(); }
+    bool Running() const { return form->tickTimer->Enabled(); }
 
     TempDir dir;
     RecordingCuePlayer cues;
     std::vector<RecordedMessage> messages;
-    std::unique_ptr<TFrmMain> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 using Cues = std::vector<std::string>;

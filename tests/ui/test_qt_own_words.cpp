@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "dialog_test_fixture.h"
-#include "ui/Unit2.h"
-#include "ui/Unit_myfontdialog.h"
+#include "ui/TimeDialog.h"
+#include "ui/FontDialog.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ class QtOwnWordsTest : public DialogTest {};
 TEST_F(QtOwnWordsTest, TheColourPickerOfTheFontDialogIsChinese)
 {
     Open();
-    WhenModal<Tmyfontdialog>([](Tmyfontdialog& d) {
+    WhenModal<FontDialog>([](FontDialog& d) {
         WhenModal<QColorDialog>([](QColorDialog& picker) {
             EXPECT_EQ(picker.windowTitle(), QStringLiteral("选择颜色"));
             const QStringList buttons = TextsOf<QPushButton>(picker);
@@ -49,10 +49,10 @@ TEST_F(QtOwnWordsTest, TheColourPickerOfTheFontDialogIsChinese)
             EXPECT_TRUE(labels.contains(QStringLiteral("基本颜色(&B)"))) << labels.join(QLatin1Char('|')).toStdString();
             picker.reject();
         });
-        QTest::mouseClick(d.Label1, Qt::LeftButton);
-        d.Button2->click();
+        QTest::mouseClick(d.textColorSwatch, Qt::LeftButton);
+        d.cancelButton->click();
     });
-    form->N6->trigger();
+    form->editFontAction->trigger();
 }
 
 TEST_F(QtOwnWordsTest, AMessageBoxSaysOkInChineseAndKeepsTheProgramsText)
@@ -77,15 +77,15 @@ TEST_F(QtOwnWordsTest, AMessageBoxSaysOkInChineseAndKeepsTheProgramsText)
 TEST_F(QtOwnWordsTest, TheMenuOfATextFieldIsChinese)
 {
     Open();
-    WhenModal<TFrmset>([](TFrmset& d) {
-        for (QLineEdit* field : {d.Edit1, d.Edit2}) {
+    WhenModal<TimeDialog>([](TimeDialog& d) {
+        for (QLineEdit* field : {d.lengthEdit, d.reminderEdit}) {
             const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
             const QStringList items = ItemTexts(*menu);
             for (const QString& expected : {QStringLiteral("剪切(&T)"), QStringLiteral("复制(&C)"),
                                             QStringLiteral("粘贴(&P)"), QStringLiteral("全选")})
                 EXPECT_TRUE(items.contains(expected)) << items.join(QLatin1Char('|')).toStdString();
         }
-        d.Button2->click();
+        d.cancelButton->click();
     });
-    form->N3->trigger();
+    form->editTimeAction->trigger();
 }

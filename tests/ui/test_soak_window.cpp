@@ -30,13 +30,13 @@ protected:
     int TickToTheEnd()
     {
         int ticks = 0;
-        while (form->tmr->Enabled() && ticks < 10'000) {
-            form->tmrTimer();
+        while (form->tickTimer->Enabled() && ticks < 10'000) {
+            form->tick();
             ++ticks;
-            const tavrin::CountdownState& s = form->Countdown;
+            const tavrin::CountdownState& s = form->countdown;
             EXPECT_EQ(Display().toStdString(), tavrin::FormatDisplay(s.RemainingSeconds, s.MinutesMode));
-            EXPECT_EQ(form->RzLED->Caption(), Display());
-            EXPECT_EQ(form->LabelFontColour(), s.RemainingSeconds <= s.ReminderSeconds ? Red : Lime)
+            EXPECT_EQ(form->ledDisplay->Caption(), Display());
+            EXPECT_EQ(form->textColor(), s.RemainingSeconds <= s.ReminderSeconds ? Red : Lime)
                 << "at " << s.RemainingSeconds;
             if (ticks % 200 == 0) {
                 QCoreApplication::processEvents(); // let both displays paint now and then
@@ -52,10 +52,10 @@ TEST_F(SoakTest, AWhole9959CountdownThroughTheWindow)
     WriteIni({"time=5999", "oneover=10"});
     OpenActive();
     ASSERT_EQ(Display(), QStringLiteral("99:59"));
-    form->N11Click();
+    form->start();
     EXPECT_EQ(TickToTheEnd(), 5999);
     EXPECT_EQ(Display(), QStringLiteral("00:00"));
-    EXPECT_EQ(form->Countdown.RemainingSeconds, 0);
+    EXPECT_EQ(form->countdown.RemainingSeconds, 0);
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav", "end.wav"}));
     EXPECT_TRUE(messages.empty());
 }
@@ -67,7 +67,7 @@ TEST_F(SoakTest, ManyFullCountdownsKeepMemoryFlat)
     long warmedUp = 0;
     for (int round = 0; round < 120; ++round) {
         // Start, then from the second round on the double-click on the end value restarts.
-        round == 0 ? form->N11Click() : form->Label_tmDblClick();
+        round == 0 ? form->start() : form->toggleRunning();
         ASSERT_EQ(Display(), QStringLiteral("01:15")) << "round " << round;
         ASSERT_EQ(TickToTheEnd(), 75) << "round " << round;
         ASSERT_EQ(Display(), QStringLiteral("00:00"));

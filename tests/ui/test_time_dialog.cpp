@@ -6,19 +6,19 @@
 #include <QPushButton>
 
 #include "dialog_test_fixture.h"
-#include "ui/Unit2.h"
+#include "ui/TimeDialog.h"
 
 namespace {
 
 const QString Warning = QStringLiteral("软件只支持分钟的倒计时，超过1小时也只是显示为分钟");
 
-// Leaves Edit1 as a user does, with Tab to the next field.
-void LeaveEdit1(TFrmset& d)
+// Leaves lengthEdit as a user does, with Tab to the next field.
+void LeaveEdit1(TimeDialog& d)
 {
-    d.Edit1->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(d.Edit1->hasFocus());
-    QTest::keyClick(d.Edit1, Qt::Key_Tab);
-    EXPECT_TRUE(d.Edit2->hasFocus());
+    d.lengthEdit->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(d.lengthEdit->hasFocus());
+    QTest::keyClick(d.lengthEdit, Qt::Key_Tab);
+    EXPECT_TRUE(d.reminderEdit->hasFocus());
 }
 
 } // namespace
@@ -26,34 +26,36 @@ void LeaveEdit1(TFrmset& d)
 class TimeDialogTest : public DialogTest {
 protected:
     // Opens the dialog from the menu and runs `step` on it.
-    void OpenDialog(std::function<void(TFrmset&)> step)
+    void OpenDialog(std::function<void(TimeDialog&)> step)
     {
-        WhenModal<TFrmset>(step);
-        form->N3->trigger();
+        WhenModal<TimeDialog>(step);
+        form->editTimeAction->trigger();
     }
+    // The dialog of the latest opening, which the window keeps until the next one.
+    TimeDialog* LatestDialog() const { return form->findChild<TimeDialog*>(); }
 };
 
 TEST_F(TimeDialogTest, IsTheDesignedForm)
 {
     Open().move(200, 200); // away from the screen's edges, so that centring is not clamped
-    OpenDialog([](TFrmset& d) {
+    OpenDialog([this](TimeDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("设置时间"));
         EXPECT_EQ(d.size(), QSize(289, 173));
         EXPECT_EQ(d.minimumSize(), d.maximumSize()) << "fixed frame";
         EXPECT_EQ(d.font().pixelSize(), 16);
-        EXPECT_EQ(d.Edit1->font().pixelSize(), 13);
-        EXPECT_TRUE(d.Edit1->inputMethodHints() & Qt::ImhDigitsOnly);
-        EXPECT_EQ(d.focusWidget(), d.Edit1) << "the first field of the tab order";
-        for (QWidget* next : std::initializer_list<QWidget*>{d.Edit2, d.CheckBox1, d.Button1, d.Button2, d.Edit1}) {
+        EXPECT_EQ(d.lengthEdit->font().pixelSize(), 13);
+        EXPECT_TRUE(d.lengthEdit->inputMethodHints() & Qt::ImhDigitsOnly);
+        EXPECT_EQ(d.focusWidget(), d.lengthEdit) << "the first field of the tab order";
+        for (QWidget* next : std::initializer_list<QWidget*>{d.reminderEdit, d.ledCheck, d.okButton, d.cancelButton, d.lengthEdit}) {
             QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(d.focusWidget(), next) << next->metaObject()->className();
         }
-        EXPECT_EQ(d.CheckBox1->text(), QStringLiteral("时间显示为LED格式"));
-        EXPECT_EQ(d.Button1->text(), QStringLiteral("确定"));
-        EXPECT_EQ(d.Button2->text(), QStringLiteral("取消"));
+        EXPECT_EQ(d.ledCheck->text(), QStringLiteral("时间显示为LED格式"));
+        EXPECT_EQ(d.okButton->text(), QStringLiteral("确定"));
+        EXPECT_EQ(d.cancelButton->text(), QStringLiteral("取消"));
         // Centred on the main window.
-        EXPECT_LE((d.geometry().center() - FrmMain->geometry().center()).manhattanLength(), 2);
-        d.Button2->click();
+        EXPECT_LE((d.geometry().center() - form->geometry().center()).manhattanLength(), 2);
+        d.cancelButton->click();
     });
 }
 
@@ -61,54 +63,55 @@ TEST_F(TimeDialogTest, OpeningPausesTheCountdownAndShowsTheStoredValues)
 {
     WriteIni({"showled=1", "time=300", "oneover=20"});
     Open();
-    form->N11->trigger();
-    ASSERT_TRUE(form->tmr->Enabled());
-    form->tmrTimer();
-    ASSERT_EQ(form->DisplayText(), QStringLiteral("04:59"));
+    form->startAction->trigger();
+    ASSERT_TRUE(form->tickTimer->Enabled());
+    form->tick();
+    ASSERT_EQ(form->displayText(), QStringLiteral("04:59"));
 
-    OpenDialog([](TFrmset& d) {
-        EXPECT_FALSE(FrmMain->tmr->Enabled());
-        EXPECT_TRUE(d.CheckBox1->isChecked());
-        EXPECT_EQ(d.Edit1->text(), QStringLiteral("300"));
-        EXPECT_EQ(d.Edit2->text(), QStringLiteral("20"));
-        d.Button2->click();
+    OpenDialog([this](TimeDialog& d) {
+        EXPECT_FALSE(form->tickTimer->Enabled());
+        EXPECT_TRUE(d.ledCheck->isChecked());
+        EXPECT_EQ(d.lengthEdit->text(), QStringLiteral("300"));
+        EXPECT_EQ(d.reminderEdit->text(), QStringLiteral("20"));
+        d.cancelButton->click();
     });
-    EXPECT_FALSE(form->tmr->Enabled()) << "stays paused after Cancel";
-    EXPECT_EQ(form->DisplayText(), QStringLiteral("04:59"));
+    EXPECT_FALSE(form->tickTimer->Enabled()) << "stays paused after Cancel";
+    EXPECT_EQ(form->displayText(), QStringLiteral("04:59"));
 
     // Each opening is a new dialog that reads the file again.
     WriteIni({"time=", "oneover=7"});
-    OpenDialog([](TFrmset& d) {
-        EXPECT_FALSE(d.CheckBox1->isChecked());
-        EXPECT_EQ(d.Edit1->text(), QString());
-        EXPECT_EQ(d.Edit2->text(), QStringLiteral("7"));
-        d.Button2->click();
+    OpenDialog([](TimeDialog& d) {
+        EXPECT_FALSE(d.ledCheck->isChecked());
+        EXPECT_EQ(d.lengthEdit->text(), QString());
+        EXPECT_EQ(d.reminderEdit->text(), QStringLiteral("7"));
+        d.cancelButton->click();
     });
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(TimeDialogTest, CancelEscapeAndTheCloseBoxWriteNothing)
 {
-    const std::vector<std::pair<const char*, std::function<void(TFrmset&)>>> ways{
-        {"取消", [](TFrmset& d) { d.Button2->click(); }},
-        {"close box", [](TFrmset& d) { d.close(); }},
-        {"Escape", [](TFrmset& d) { QTest::keyClick(d.Edit2, Qt::Key_Escape); }},
+    const std::vector<std::pair<const char*, std::function<void(TimeDialog&)>>> ways{
+        {"取消", [](TimeDialog& d) { d.cancelButton->click(); }},
+        {"close box", [](TimeDialog& d) { d.close(); }},
+        {"Escape", [](TimeDialog& d) { QTest::keyClick(d.reminderEdit, Qt::Key_Escape); }},
     };
     WriteIni({"showled=0", "time=300", "oneover=20"});
     const std::string before = IniBytes();
     Open();
     for (const auto& [name, leave] : ways) {
         SCOPED_TRACE(name);
-        OpenDialog([&leave](TFrmset& d) {
-            Retype(d.Edit1, QStringLiteral("90"));
-            Retype(d.Edit2, QStringLiteral("5"));
-            d.CheckBox1->setChecked(true);
+        OpenDialog([&leave](TimeDialog& d) {
+            Retype(d.lengthEdit, QStringLiteral("90"));
+            Retype(d.reminderEdit, QStringLiteral("5"));
+            d.ledCheck->setChecked(true);
             leave(d);
         });
-        EXPECT_FALSE(Frmset->isVisible());
+        ASSERT_TRUE(LatestDialog());
+        EXPECT_FALSE(LatestDialog()->isVisible());
         EXPECT_EQ(IniBytes(), before);
-        EXPECT_EQ(form->DisplayText(), QStringLiteral("05:00"));
-        EXPECT_TRUE(form->Label_tm->isVisible());
+        EXPECT_EQ(form->displayText(), QStringLiteral("05:00"));
+        EXPECT_TRUE(form->textDisplay->isVisible());
     }
 }
 
@@ -117,24 +120,24 @@ TEST_F(TimeDialogTest, EnterConfirmsNothingAndEscapeCancels)
     WriteIni({"showled=0", "time=300", "oneover=20"});
     const std::string before = IniBytes();
     Open();
-    OpenDialog([](TFrmset& d) {
-        Retype(d.Edit2, QStringLiteral("5"));
-        Retype(d.Edit1, QStringLiteral("90"));
-        d.CheckBox1->setChecked(true);
+    OpenDialog([](TimeDialog& d) {
+        Retype(d.reminderEdit, QStringLiteral("5"));
+        Retype(d.lengthEdit, QStringLiteral("90"));
+        d.ledCheck->setChecked(true);
         // No button is the default: Enter in a field or on the check box leaves the dialog open.
-        for (QWidget* control : std::initializer_list<QWidget*>{d.Edit1, d.Edit2, d.CheckBox1}) {
+        for (QWidget* control : std::initializer_list<QWidget*>{d.lengthEdit, d.reminderEdit, d.ledCheck}) {
             for (const EnterKey& enter : EnterKeys) {
                 control->setFocus(Qt::TabFocusReason);
                 QTest::keyClick(control, enter.key, enter.modifiers);
                 ASSERT_TRUE(d.isVisible()) << enter.name << " on " << control->metaObject()->className();
             }
         }
-        EXPECT_TRUE(d.CheckBox1->isChecked()) << "Enter does not toggle the check box";
-        QTest::keyClick(d.CheckBox1, Qt::Key_Escape);
+        EXPECT_TRUE(d.ledCheck->isChecked()) << "Enter does not toggle the check box";
+        QTest::keyClick(d.ledCheck, Qt::Key_Escape);
         EXPECT_FALSE(d.isVisible()) << "Escape cancels";
     });
     EXPECT_EQ(IniBytes(), before);
-    EXPECT_EQ(form->DisplayText(), QStringLiteral("05:00"));
+    EXPECT_EQ(form->displayText(), QStringLiteral("05:00"));
     EXPECT_TRUE(messages.empty());
 }
 
@@ -143,26 +146,26 @@ TEST_F(TimeDialogTest, EnterOnAFocusedButtonPressesThatButton)
     WriteIni({"showled=0", "time=300", "oneover=20"});
     const std::string before = IniBytes();
     Open();
-    OpenDialog([](TFrmset& d) {
-        Retype(d.Edit1, QStringLiteral("90"));
-        d.Button2->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(d.Button2, Qt::Key_Return);
+    OpenDialog([](TimeDialog& d) {
+        Retype(d.lengthEdit, QStringLiteral("90"));
+        d.cancelButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.cancelButton, Qt::Key_Return);
     });
     EXPECT_EQ(IniBytes(), before) << "取消";
-    OpenDialog([](TFrmset& d) {
-        Retype(d.Edit1, QStringLiteral("90"));
-        d.Button1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(d.Button1, Qt::Key_Return);
+    OpenDialog([](TimeDialog& d) {
+        Retype(d.lengthEdit, QStringLiteral("90"));
+        d.okButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.okButton, Qt::Key_Return);
     });
     EXPECT_TRUE(IniHasLine("time=90")) << "确定: " << IniBytes();
-    EXPECT_EQ(form->DisplayText(), QStringLiteral("01:30"));
+    EXPECT_EQ(form->displayText(), QStringLiteral("01:30"));
 }
 
 TEST_F(TimeDialogTest, FieldsTakeDigitsOnly)
 {
     Open();
-    OpenDialog([](TFrmset& d) {
-        for (QLineEdit* edit : {d.Edit1, d.Edit2}) {
+    OpenDialog([](TimeDialog& d) {
+        for (QLineEdit* edit : {d.lengthEdit, d.reminderEdit}) {
             Retype(edit, QStringLiteral("9a0 b-时1"));
             EXPECT_EQ(edit->text(), QStringLiteral("901"));
             QTest::keyClick(edit, Qt::Key_Backspace);
@@ -178,7 +181,7 @@ TEST_F(TimeDialogTest, FieldsTakeDigitsOnly)
             EXPECT_EQ(edit->text(), QStringLiteral("9012"));
         }
         EXPECT_TRUE(d.isVisible()) << "Enter in a field does not press 确定";
-        d.Button2->click();
+        d.cancelButton->click();
     });
 }
 
@@ -200,11 +203,11 @@ TEST_F(TimeDialogTest, LeavingTheLengthFieldChecksIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         messages.clear();
-        OpenDialog([&c](TFrmset& d) {
-            Retype(d.Edit1, QString::fromLatin1(c.typed));
+        OpenDialog([&c](TimeDialog& d) {
+            Retype(d.lengthEdit, QString::fromLatin1(c.typed));
             LeaveEdit1(d);
-            EXPECT_EQ(d.Edit1->text(), QString::fromLatin1(c.typed)) << "kept as typed";
-            d.Button2->click();
+            EXPECT_EQ(d.lengthEdit->text(), QString::fromLatin1(c.typed)) << "kept as typed";
+            d.cancelButton->click();
         });
         ASSERT_EQ(messages.size(), c.expected.size());
         for (std::size_t i = 0; i < messages.size(); ++i) {
@@ -233,24 +236,25 @@ TEST_F(TimeDialogTest, OkWritesTheFieldsAsTypedAndReloads)
     Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
-        OpenDialog([this, &c](TFrmset& d) {
-            // Edit1 last, so that it is not left before 确定.
-            Retype(d.Edit2, QString::fromLatin1(c.oneover));
-            messages.clear(); // leaving Edit1 with the previous case's value
-            Retype(d.Edit1, QString::fromLatin1(c.time));
-            d.CheckBox1->setChecked(c.led);
-            d.Button1->click();
+        OpenDialog([this, &c](TimeDialog& d) {
+            // lengthEdit last, so that it is not left before 确定.
+            Retype(d.reminderEdit, QString::fromLatin1(c.oneover));
+            messages.clear(); // leaving lengthEdit with the previous case's value
+            Retype(d.lengthEdit, QString::fromLatin1(c.time));
+            d.ledCheck->setChecked(c.led);
+            d.okButton->click();
         });
-        EXPECT_FALSE(Frmset->isVisible());
+        ASSERT_TRUE(LatestDialog());
+        EXPECT_FALSE(LatestDialog()->isVisible());
         EXPECT_TRUE(IniHasLine(std::string("showled=") + (c.led ? "1" : "0")));
         EXPECT_TRUE(IniHasLine(std::string("time=") + c.time)) << IniBytes();
         EXPECT_TRUE(IniHasLine(std::string("oneover=") + c.oneover)) << IniBytes();
-        EXPECT_EQ(form->DisplayText(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(form->RzLED->Caption(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(form->displayText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(form->ledDisplay->Caption(), QString::fromLatin1(c.shown));
         // The display mode switches at once.
-        EXPECT_EQ(form->RzLED->isVisible(), c.led);
-        EXPECT_EQ(form->Label_tm->isVisible(), !c.led);
-        EXPECT_FALSE(form->tmr->Enabled()) << "waits for Start";
+        EXPECT_EQ(form->ledDisplay->isVisible(), c.led);
+        EXPECT_EQ(form->textDisplay->isVisible(), !c.led);
+        EXPECT_FALSE(form->tickTimer->Enabled()) << "waits for Start";
         // 4000 warns when the field is left, not on 确定.
         EXPECT_TRUE(messages.empty());
     }
@@ -262,23 +266,23 @@ TEST_F(TimeDialogTest, RefusedWriteKeepsTheDialogOpenWithWhatWasTyped)
     std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     const std::string before = IniBytes();
     Open();
-    OpenDialog([this](TFrmset& d) {
-        Retype(d.Edit1, QStringLiteral("90"));
-        d.Button1->click();
+    OpenDialog([this](TimeDialog& d) {
+        Retype(d.lengthEdit, QStringLiteral("90"));
+        d.okButton->click();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
         EXPECT_EQ(messages[0].text,
                   QStringLiteral("Unable to write to %1.").arg(QString::fromStdString(IniPath().string())));
         EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.Edit1->text(), QStringLiteral("90"));
-        EXPECT_EQ(FrmMain->DisplayText(), QStringLiteral("05:00")) << "no reload";
+        EXPECT_EQ(d.lengthEdit->text(), QStringLiteral("90"));
+        EXPECT_EQ(form->displayText(), QStringLiteral("05:00")) << "no reload";
 
         // Once the file may be written, the same click goes through.
         std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-        d.Button1->click();
+        d.okButton->click();
     });
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_NE(IniBytes(), before);
-    EXPECT_EQ(form->DisplayText(), QStringLiteral("01:30"));
+    EXPECT_EQ(form->displayText(), QStringLiteral("01:30"));
 }

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "dialog_test_fixture.h"
-#include "ui/Unit2.h"
+#include "ui/TimeDialog.h"
 
 namespace {
 
@@ -51,18 +51,18 @@ TEST_F(UnusableSettingsTest, AHugeFileIsReportedOnceAtStartAndLeftAsItIsAtClose)
 {
     WriteHugeIni();
     const FileState before = StateOf(IniPath());
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
     EXPECT_EQ(messages[0].text, TooLarge.arg(QString::fromStdString(IniPath().string())));
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("60"));
-    EXPECT_EQ(w.OuterSize(), QSize(473, 149));
+    EXPECT_EQ(w.displayText(), QStringLiteral("60"));
+    EXPECT_EQ(w.outerSize(), QSize(473, 149));
 
-    w.N11Click();
-    w.tmrTimer();
-    w.N13Click(); // reloads the countdown: the defaults again, silently
-    EXPECT_EQ(w.DisplayText(), QStringLiteral("60"));
+    w.start();
+    w.tick();
+    w.reset(); // reloads the countdown: the defaults again, silently
+    EXPECT_EQ(w.displayText(), QStringLiteral("60"));
     w.close();
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(Same(StateOf(IniPath()), before));
@@ -76,17 +76,17 @@ TEST_F(UnusableSettingsTest, TheTimeDialogsOkOnAHugeFileSaysWhyAndKeepsTheDialog
     const FileState before = StateOf(IniPath());
     Open();
     messages.clear();
-    WhenModal<TFrmset>([this](TFrmset& d) {
-        Retype(d.Edit1, QStringLiteral("90"));
-        d.Button1->click();
+    WhenModal<TimeDialog>([this](TimeDialog& d) {
+        Retype(d.lengthEdit, QStringLiteral("90"));
+        d.okButton->click();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, TooLarge.arg(QString::fromStdString(IniPath().string())));
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.Edit1->text(), QStringLiteral("90"));
-        d.Button2->click();
+        EXPECT_EQ(d.lengthEdit->text(), QStringLiteral("90"));
+        d.cancelButton->click();
     });
-    form->N3->trigger();
-    EXPECT_EQ(form->DisplayText(), QStringLiteral("60"));
+    form->editTimeAction->trigger();
+    EXPECT_EQ(form->displayText(), QStringLiteral("60"));
     form->close();
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(Same(StateOf(IniPath()), before));
@@ -98,13 +98,13 @@ TEST_F(UnusableSettingsTest, AnUnknownProgramFolderIsReportedOnceAndNothingIsWri
 {
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    form = std::make_unique<TFrmMain>(std::filesystem::path(), cues);
+    form = std::make_unique<MainWindow>(std::filesystem::path(), cues);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Tavrin cannot find the folder of its own executable")))
         << messages[0].text.toStdString();
-    EXPECT_EQ(form->DisplayText(), QStringLiteral("60"));
+    EXPECT_EQ(form->displayText(), QStringLiteral("60"));
     form->close();
     std::filesystem::current_path(old);
     EXPECT_EQ(messages.size(), 1u);

@@ -82,10 +82,10 @@ MaskCheck CheckMask(QWidget& w, const QColor& key)
 
 class WindowModesTest : public MainWindowTest {
 protected:
-    TFrmMain& OpenTransparent()
+    MainWindow& OpenTransparent()
     {
-        TFrmMain& w = Open();
-        w.N7Click();
+        MainWindow& w = Open();
+        w.toggleTransparent();
         Settle();
         return w;
     }
@@ -111,17 +111,17 @@ protected:
 
 TEST_F(WindowModesTest, BothModesStartOff)
 {
-    TFrmMain& w = Open();
-    EXPECT_FALSE(w.N5->isChecked());
-    EXPECT_FALSE(w.N7->isChecked());
+    MainWindow& w = Open();
+    EXPECT_FALSE(w.borderlessAction->isChecked());
+    EXPECT_FALSE(w.transparentAction->isChecked());
     EXPECT_FALSE(w.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::None);
 }
 
 TEST_F(WindowModesTest, MenuItemsFlipTheirCheckMarkOnce)
 {
-    TFrmMain& w = Open();
-    for (QAction* item : {w.N5, w.N7}) {
+    MainWindow& w = Open();
+    for (QAction* item : {w.borderlessAction, w.transparentAction}) {
         item->trigger();
         EXPECT_TRUE(item->isChecked()) << item->text().toStdString();
         item->trigger();
@@ -137,8 +137,8 @@ TEST_F(WindowModesTest, TransparentMaskHoldsTheDigitsAndNoKeyPixel)
 {
     for (const bool led : {false, true}) {
         WriteIni({led ? "showled=1" : "showled=0", "time=300", "backcolor=clBlack"});
-        TFrmMain& w = OpenTransparent();
-        ASSERT_TRUE(w.N7->isChecked());
+        MainWindow& w = OpenTransparent();
+        ASSERT_TRUE(w.transparentAction->isChecked());
         // No compositing manager offscreen: the window is cut down to its digits.
         EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::Shape);
         ASSERT_FALSE(Kept(w).isEmpty()) << "led " << led;
@@ -146,8 +146,8 @@ TEST_F(WindowModesTest, TransparentMaskHoldsTheDigitsAndNoKeyPixel)
         EXPECT_FALSE(Kept(w).contains(QPoint(0, 0))) << "a corner is background";
         EXPECT_FALSE(Kept(w).contains(QPoint(w.width() - 1, w.height() - 1)));
 
-        w.N7Click();
-        EXPECT_FALSE(w.N7->isChecked());
+        w.toggleTransparent();
+        EXPECT_FALSE(w.transparentAction->isChecked());
         EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::None) << "opaque again";
         form.reset();
     }
@@ -157,31 +157,31 @@ TEST_F(WindowModesTest, MaskFollowsWhatIsDrawn)
 {
     struct Change {
         const char* name;
-        std::function<void(TFrmMain&)> apply;
+        std::function<void(MainWindow&)> apply;
     };
     const std::vector<Change> changes{
-        {"tick", [](TFrmMain& w) { w.tmrTimer(); }},
-        {"tick into the reminder colour", [](TFrmMain& w) { w.tmrTimer(); }},
-        {"resize", [](TFrmMain& w) { w.resize(700, 260); }},
-        {"font", [](TFrmMain& w) {
-             QFont font = w.Label_tm->font();
+        {"tick", [](MainWindow& w) { w.tick(); }},
+        {"tick into the reminder colour", [](MainWindow& w) { w.tick(); }},
+        {"resize", [](MainWindow& w) { w.resize(700, 260); }},
+        {"font", [](MainWindow& w) {
+             QFont font = w.textDisplay->font();
              font.setPointSize(30);
-             w.Label_tm->setFont(font);
+             w.textDisplay->setFont(font);
          }},
-        {"switch to the LED display", [this](TFrmMain& w) {
+        {"switch to the LED display", [this](MainWindow& w) {
              WriteIni({"showled=1", "time=300", "oneover=298"});
-             w.N13Click();
+             w.reset();
          }},
-        {"LED tick", [](TFrmMain& w) { w.tmrTimer(); }},
-        {"switch back to the text", [this](TFrmMain& w) {
+        {"LED tick", [](MainWindow& w) { w.tick(); }},
+        {"switch back to the text", [this](MainWindow& w) {
              WriteIni({"showled=0", "time=45"});
-             w.N13Click();
+             w.reset();
          }},
     };
 
     WriteIni({"showled=0", "time=300", "oneover=298"});
-    TFrmMain& w = OpenTransparent();
-    w.N11Click();
+    MainWindow& w = OpenTransparent();
+    w.start();
     QRegion before = Kept(w);
     for (const Change& change : changes) {
         change.apply(w);
@@ -190,23 +190,23 @@ TEST_F(WindowModesTest, MaskFollowsWhatIsDrawn)
         EXPECT_NE(Kept(w), before) << change.name;
         before = Kept(w);
     }
-    EXPECT_EQ(w.LabelFontColour(), Lime) << "the reset brought the counting colour back";
+    EXPECT_EQ(w.textColor(), Lime) << "the reset brought the counting colour back";
 }
 
 TEST_F(WindowModesTest, KeyIsTheWindowColourAtTheClick)
 {
-    TFrmMain& w = OpenTransparent();
+    MainWindow& w = OpenTransparent();
     // A new background, as the font dialog sets it: not keyed, so the whole window shows.
-    w.SetColor(Blue);
-    w.RzLED->SetBackColor(Blue);
-    w.RzLED->SetSegOffColor(Blue);
+    w.setWindowColor(Blue);
+    w.ledDisplay->SetBackColor(Blue);
+    w.ledDisplay->SetSegOffColor(Blue);
     Settle();
     EXPECT_EQ(Kept(w), QRegion(w.rect()));
 
-    w.N7Click();
-    w.N7Click();
+    w.toggleTransparent();
+    w.toggleTransparent();
     Settle();
-    EXPECT_TRUE(w.N7->isChecked());
+    EXPECT_TRUE(w.transparentAction->isChecked());
     EXPECT_MASK_FITS(w, Blue, "keyed on the new background");
     EXPECT_FALSE(Kept(w).contains(QPoint(0, 0)));
 }
@@ -215,7 +215,7 @@ TEST_F(WindowModesTest, NothingButTheKeyHidesTheWholeWindow)
 {
     // Digits in the background colour: nothing is kept, not even a frame of the window.
     WriteIni({"labelfontcolor=clBlack", "backcolor=clBlack"});
-    TFrmMain& w = OpenTransparent();
+    MainWindow& w = OpenTransparent();
     EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::Shape);
     EXPECT_TRUE(Kept(w).isEmpty());
 }
@@ -238,31 +238,31 @@ TEST_F(WindowModesTest, BorderlessKeepsTheCountdownAsItIs)
     };
     for (const Case& c : cases) {
         WriteIni({"showled=0", "time=300", "oneover=295"});
-        TFrmMain& w = Open();
-        w.N11Click();
+        MainWindow& w = Open();
+        w.start();
         for (int i = 0; i < c.ticks; ++i)
-            w.tmrTimer();
+            w.tick();
         if (!c.running)
-            w.N12Click();
-        const int remaining = w.Countdown.RemainingSeconds;
+            w.pause();
+        const int remaining = w.countdown.RemainingSeconds;
 
         for (const bool frameless : {true, false}) {
-            w.N5Click();
+            w.toggleBorderless();
             Settle();
-            EXPECT_EQ(w.N5->isChecked(), frameless) << c.name;
+            EXPECT_EQ(w.borderlessAction->isChecked(), frameless) << c.name;
             EXPECT_EQ(bool(w.windowFlags() & Qt::FramelessWindowHint), frameless) << c.name;
             EXPECT_EQ(bool(w.windowHandle()->flags() & Qt::FramelessWindowHint), frameless) << c.name;
             EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint) << c.name;
             EXPECT_TRUE(w.isVisible()) << c.name;
             EXPECT_EQ(Display(), c.shown) << c.name;
-            EXPECT_EQ(w.Countdown.RemainingSeconds, remaining) << c.name;
+            EXPECT_EQ(w.countdown.RemainingSeconds, remaining) << c.name;
             EXPECT_EQ(Running(), c.running) << c.name;
-            EXPECT_EQ(w.LabelFontColour(), c.colour) << c.name;
-            EXPECT_EQ(w.RzLED->SegOnColor(), c.colour) << c.name;
+            EXPECT_EQ(w.textColor(), c.colour) << c.name;
+            EXPECT_EQ(w.ledDisplay->SegOnColor(), c.colour) << c.name;
         }
         if (c.running) {
-            w.tmrTimer();
-            EXPECT_EQ(w.Countdown.RemainingSeconds, remaining - 1) << c.name << ": counts on from the shown value";
+            w.tick();
+            EXPECT_EQ(w.countdown.RemainingSeconds, remaining - 1) << c.name << ": counts on from the shown value";
         }
         form.reset();
     }
@@ -270,17 +270,17 @@ TEST_F(WindowModesTest, BorderlessKeepsTheCountdownAsItIs)
 
 TEST_F(WindowModesTest, BorderlessKeepsTheWindowsPlaceAndTransparency)
 {
-    TFrmMain& w = OpenTransparent();
+    MainWindow& w = OpenTransparent();
     const QRect client = w.geometry();
     const QRegion mask = Kept(w);
 
-    w.N5Click();
+    w.toggleBorderless();
     Settle();
     EXPECT_EQ(w.geometry(), client);
     EXPECT_EQ(Kept(w), mask);
-    EXPECT_TRUE(w.N7->isChecked());
+    EXPECT_TRUE(w.transparentAction->isChecked());
 
-    w.N5Click();
+    w.toggleBorderless();
     Settle();
     EXPECT_EQ(w.geometry(), client);
     EXPECT_EQ(Kept(w), mask);
@@ -292,7 +292,7 @@ TEST_F(WindowModesTest, DragByTheDisplayMovesTheWindowWithThePointer)
 {
     for (const bool led : {false, true}) {
         WriteIni({led ? "showled=1" : "showled=0"});
-        TFrmMain& w = Open();
+        MainWindow& w = Open();
         // Well inside the screen, which the platform may keep the window on.
         w.move(400, 300);
         const QPoint start = w.geometry().topLeft();
@@ -318,8 +318,8 @@ TEST_F(WindowModesTest, DragByTheDisplayMovesTheWindowWithThePointer)
 
 TEST_F(WindowModesTest, DragWorksOnTheDigitsOfTheBareWindow)
 {
-    TFrmMain& w = OpenTransparent();
-    w.N5Click();
+    MainWindow& w = OpenTransparent();
+    w.toggleBorderless();
     Settle();
     // A pixel of a digit: the only places that still take the mouse.
     const QImage image = Rendering(w);
@@ -342,7 +342,7 @@ TEST_F(WindowModesTest, DragWorksOnTheDigitsOfTheBareWindow)
 
 TEST_F(WindowModesTest, OnlyTheLeftButtonDrags)
 {
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     const QPoint start = w.geometry().topLeft();
     const QPoint press = start + QPoint(40, 30);
     Press(w, press, Qt::MiddleButton);
@@ -354,7 +354,7 @@ TEST_F(WindowModesTest, OnlyTheLeftButtonDrags)
 TEST_F(WindowModesTest, PressWithoutMovementStillGivesTheDoubleClick)
 {
     WriteIni({"time=30"});
-    TFrmMain& w = Open();
+    MainWindow& w = Open();
     const QPoint start = w.geometry().topLeft();
     const QPoint local(50, 40);
     QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, local);

@@ -8,11 +8,11 @@
 // Draws its text in the palette's WindowText colour on its Window colour, in its font, placed
 // by its alignment. A new text repaints only the characters that it changes where the others
 // keep their places (a countdown's next second redraws one digit, not the whole window).
-class TLabel : public QWidget {
+class TextDisplay : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
 public:
-    explicit TLabel(const QString& text = {}, QWidget* parent = nullptr);
+    explicit TextDisplay(const QString& text = {}, QWidget* parent = nullptr);
 
     QString text() const { return text_; }
     void setText(const QString& text);
@@ -23,8 +23,8 @@ public:
     QRegion ChangedArea(const QString& from, const QString& to) const;
 
 signals:
-    void DblClick(); // left button only
-    void MouseMove(QMouseEvent* event);
+    void doubleClicked(); // left button only
+    void mouseMoved(QMouseEvent* event);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

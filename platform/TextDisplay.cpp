@@ -1,5 +1,5 @@
-// TLabel: the text drawn as QLabel draws it, with repaints narrowed to the changed characters.
-#include "Label.h"
+// TextDisplay: the text drawn as QLabel draws it, with repaints narrowed to the changed characters.
+#include "TextDisplay.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -46,14 +46,14 @@ constexpr int InkMargin = 2;
 
 } // namespace
 
-TLabel::TLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text)
+TextDisplay::TextDisplay(const QString& text, QWidget* parent) : QWidget(parent), text_(text)
 {
     // Every pixel is painted here, so nothing below needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(text_);
 }
 
-void TLabel::setText(const QString& text)
+void TextDisplay::setText(const QString& text)
 {
     if (text == text_)
         return;
@@ -63,7 +63,7 @@ void TLabel::setText(const QString& text)
     update(changed);
 }
 
-void TLabel::setAlignment(Qt::Alignment alignment)
+void TextDisplay::setAlignment(Qt::Alignment alignment)
 {
     if (alignment == alignment_)
         return;
@@ -71,7 +71,7 @@ void TLabel::setAlignment(Qt::Alignment alignment)
     update();
 }
 
-QRegion TLabel::ChangedArea(const QString& from, const QString& to) const
+QRegion TextDisplay::ChangedArea(const QString& from, const QString& to) const
 {
     const bool oneLine = !from.contains(QLatin1Char('\n')) && !to.contains(QLatin1Char('\n'));
     if (!oneLine)
@@ -138,7 +138,7 @@ QRegion TLabel::ChangedArea(const QString& from, const QString& to) const
     return changed & rect();
 }
 
-void TLabel::paintEvent(QPaintEvent* event)
+void TextDisplay::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QColor back = palette().color(QPalette::Window);
@@ -158,16 +158,16 @@ void TLabel::paintEvent(QPaintEvent* event)
     p.drawText(rect(), int(alignment_), text_);
 }
 
-void TLabel::mouseDoubleClickEvent(QMouseEvent* event)
+void TextDisplay::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The middle and right buttons have their own meanings (the right one opens the menu).
     if (event->button() == Qt::LeftButton)
-        emit DblClick();
+        emit doubleClicked();
     QWidget::mouseDoubleClickEvent(event);
 }
 
-void TLabel::mouseMoveEvent(QMouseEvent* event)
+void TextDisplay::mouseMoveEvent(QMouseEvent* event)
 {
-    emit MouseMove(event);
+    emit mouseMoved(event);
     QWidget::mouseMoveEvent(event);
 }

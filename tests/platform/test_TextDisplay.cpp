@@ -9,7 +9,7 @@
 #include <QTest>
 #include <vector>
 
-#include "platform/Label.h"
+#include "platform/TextDisplay.h"
 
 namespace {
 
@@ -62,10 +62,10 @@ QFont Face(const char* family, bool italic = false)
     return font;
 }
 
-TEST(Label, DrawsItsTextAsAQLabelDoes)
+TEST(TextDisplay, DrawsItsTextAsAQLabelDoes)
 {
     for (const Qt::Alignment alignment : {Qt::Alignment(Qt::AlignCenter), Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignTop}) {
-        TLabel ours(QStringLiteral("04:59"));
+        TextDisplay ours(QStringLiteral("04:59"));
         QLabel theirs(QStringLiteral("04:59"));
         for (QWidget* w : {static_cast<QWidget*>(&ours), static_cast<QWidget*>(&theirs)})
             Style(*w, Face("DejaVu Sans"));
@@ -76,7 +76,7 @@ TEST(Label, DrawsItsTextAsAQLabelDoes)
     }
 }
 
-TEST(Label, ANewTextRepaintsEveryPixelItChanges)
+TEST(TextDisplay, ANewTextRepaintsEveryPixelItChanges)
 {
     struct Face {
         const char* name;
@@ -92,7 +92,7 @@ TEST(Label, ANewTextRepaintsEveryPixelItChanges)
                                      "99:59", "60", "59", "1", "0", "-1", "", "45"};
     for (const Face& face : faces) {
         for (const Qt::Alignment alignment : {Qt::Alignment(Qt::AlignCenter), Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignBottom}) {
-            TLabel label(shown.front());
+            TextDisplay label(shown.front());
             Style(label, face.font);
             label.setAlignment(alignment);
             label.show();
@@ -114,9 +114,9 @@ TEST(Label, ANewTextRepaintsEveryPixelItChanges)
     }
 }
 
-TEST(Label, TheNextSecondRepaintsOnlyItsDigit)
+TEST(TextDisplay, TheNextSecondRepaintsOnlyItsDigit)
 {
-    TLabel label(QStringLiteral("04:59"));
+    TextDisplay label(QStringLiteral("04:59"));
     Style(label, Face("DejaVu Sans"));
     label.setAlignment(Qt::AlignCenter);
     label.show();
@@ -133,9 +133,9 @@ TEST(Label, TheNextSecondRepaintsOnlyItsDigit)
     EXPECT_EQ(label.ChangedArea(QStringLiteral("04:58"), QStringLiteral("04:58")), QRegion());
 }
 
-TEST(Label, AccessibleNameIsTheText)
+TEST(TextDisplay, AccessibleNameIsTheText)
 {
-    TLabel label(QStringLiteral("60"));
+    TextDisplay label(QStringLiteral("60"));
     const auto name = [&] { return QAccessible::queryAccessibleInterface(&label)->text(QAccessible::Name); };
     EXPECT_EQ(name(), QStringLiteral("60"));
     label.setText(QStringLiteral("04:59"));

@@ -1,0 +1,59 @@
+// The main window's commands that open the two dialogs.
+#include "MainWindow.h"
+
+#include <memory>
+
+#include "FontDialog.h"
+#include "TimeDialog.h"
+#include "core/ColorText.h"
+#include "core/FontPoints.h"
+#include "core/FontStyleName.h"
+#include "core/IntText.h"
+#include "platform/QtColors.h"
+
+void MainWindow::editTime()
+{
+    // Settings change only while the countdown stands still; it stays paused however the dialog ends.
+    tickTimer->SetEnabled(false);
+    // Each opening gets a fresh dialog; the one of the previous opening has served its turn.
+    delete timeDialog_;
+    timeDialog_ = new TimeDialog(settingsPath(), [this] { loadCountdown(); }, this);
+    timeDialog_->exec();
+}
+
+void MainWindow::editFont()
+{
+    // A stored colour that does not convert fails here, before the dialog opens.
+    const FontDialogValues shown{.font = textDisplay->font(),
+                                 .textColor = tavrin::ColorFromText(countdown.LabelFontColor),
+                                 .reminderColor = tavrin::ColorFromText(countdown.LabelFontOneColor),
+                                 .backgroundColor = backColorValue()};
+    // The dialog goes at the end, also when a step fails.
+    const std::unique_ptr<FontDialog> dialog(new FontDialog(shown, this));
+
+    dialog->exec();
+    if (!dialog->confirmed)
+        return;
+
+    // Applied step by step: an empty size stops here with name and style already taken.
+    QFont font = textDisplay->font();
+    font.setFamily(dialog->familyEdit->text());
+    textDisplay->setFont(font);
+    if (const auto style = tavrin::FontStyleFromName(dialog->styleEdit->text().toStdString())) {
+        font.setBold(style->Bold);
+        font.setItalic(style->Italic);
+        font.setUnderline(style->Underline);
+        font.setStrikeOut(style->StrikeOut);
+        textDisplay->setFont(font);
+    }
+    // Held as at start-up, so the size drawn is the one saved and shown at the next start.
+    font.setPointSize(tavrin::FitFontPoints(tavrin::StrToInt(dialog->sizeEdit->text().toStdString())));
+    textDisplay->setFont(font);
+
+    countdown.LabelFontColor = tavrin::ColorToText(dialog->textColorSwatch->Color());
+    setTextColor(ToQColor(tavrin::ColorFromText(countdown.LabelFontColor)));
+    countdown.LabelFontOneColor = tavrin::ColorToText(dialog->reminderColorSwatch->Color());
+    // The LED's lit colour waits for the next load; the background is shared at once.
+    setBackColorValue(dialog->backgroundColorSwatch->Color());
+    shareBackground();
+}

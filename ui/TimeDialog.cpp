@@ -1,0 +1,132 @@
+// The time dialog: its controls, the stored values it opens with, and what OK writes.
+#include "TimeDialog.h"
+
+#include <QFocusEvent>
+#include <QPalette>
+
+#include "DialogButtons.h"
+#include "DialogLook.h"
+#include "DigitField.h"
+#include "core/IntText.h"
+#include "core/SettingsFile.h"
+#include "platform/Application.h"
+#include "platform/FixedDialogFrame.h"
+
+namespace {
+
+constexpr auto kSection = "set";
+
+// Longer countdowns still count, but the display only has minutes.
+constexpr int kLongestShownSeconds = 3600;
+
+void MakeBlack(QLabel* label)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+TimeDialog::TimeDialog(std::filesystem::path settingsPath, std::function<void()> reloadCountdown, QWidget* parent)
+    : QDialog(parent), settingsPath_(std::move(settingsPath)), reloadCountdown_(std::move(reloadCountdown))
+{
+    SetFixedDialogFrame(this);
+    setWindowTitle(QStringLiteral("设置时间"));
+    setFont(DialogFont(16));
+    setFixedSize(289, 173);
+
+    // Created in tab order: lengthEdit, reminderEdit, ledCheck inside the group, then the two buttons.
+    fieldsGroup = new QGroupBox(this);
+    fieldsGroup->setGeometry(0, 0, 281, 121);
+
+    lengthLabel = new QLabel(QStringLiteral("倒计时时间："), fieldsGroup);
+    lengthLabel->setGeometry(4, 19, 96, 16);
+    MakeBlack(lengthLabel);
+
+    lengthEdit = new QLineEdit(fieldsGroup);
+    lengthEdit->setGeometry(95, 16, 73, 24);
+    QFont editFont(QStringLiteral("MS Sans Serif"));
+    editFont.setPixelSize(13);
+    lengthEdit->setFont(editFont);
+    lengthEdit->setInputMethodHints(Qt::ImhDigitsOnly);
+    new DigitField(lengthEdit, FilterDigitKey);
+    lengthEdit->installEventFilter(this);
+
+    lengthUnitLabel = new QLabel(QStringLiteral("秒"), fieldsGroup);
+    lengthUnitLabel->setGeometry(172, 19, 16, 16);
+    MakeBlack(lengthUnitLabel);
+
+    reminderLabel = new QLabel(QStringLiteral("第一次提醒时间："), fieldsGroup);
+    reminderLabel->setGeometry(5, 56, 128, 16);
+
+    reminderEdit = new QLineEdit(fieldsGroup);
+    reminderEdit->setGeometry(130, 52, 65, 24);
+    new DigitField(reminderEdit, FilterDigitKey);
+
+    reminderUnitLabel = new QLabel(QStringLiteral("秒(剩余)"), fieldsGroup);
+    reminderUnitLabel->setGeometry(202, 56, 64, 16);
+
+    ledCheck = new QCheckBox(QStringLiteral("时间显示为LED格式"), fieldsGroup);
+    ledCheck->setGeometry(8, 88, 185, 17);
+
+    okButton = new QPushButton(QStringLiteral("确定"), this);
+    okButton->setGeometry(78, 135, 57, 25);
+    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton->setGeometry(158, 135, 57, 25);
+
+    setTabOrder(lengthEdit, reminderEdit);
+    setTabOrder(reminderEdit, ledCheck);
+    setTabOrder(ledCheck, okButton);
+    setTabOrder(okButton, cancelButton);
+
+    MakeNoButtonDefault(this);
+    connect(okButton, &QPushButton::clicked, this, GuardedSlot(this, &TimeDialog::confirm));
+    connect(cancelButton, &QPushButton::clicked, this, GuardedSlot(this, &TimeDialog::cancel));
+
+    Guarded([this] { loadSettings(); });
+}
+
+void TimeDialog::loadSettings()
+{
+    const tavrin::SettingsFile file(settingsPath_);
+    ledCheck->setChecked(file.ReadFlag(kSection, "showled", false));
+    lengthEdit->setText(QString::fromStdString(file.ReadText(kSection, "time", "")));
+    reminderEdit->setText(QString::fromStdString(file.ReadText(kSection, "oneover", "")));
+}
+
+void TimeDialog::lengthEditLeft()
+{
+    if (tavrin::StrToInt(lengthEdit->text().toStdString()) > kLongestShownSeconds)
+        ShowMessage(QStringLiteral("提示"), QStringLiteral("软件只支持分钟的倒计时，超过1小时也只是显示为分钟"));
+}
+
+void TimeDialog::confirm()
+{
+    {
+        tavrin::SettingsFile file(settingsPath_);
+        file.BatchWrites();
+        file.WriteFlag(kSection, "showled", ledCheck->isChecked());
+        file.WriteText(kSection, "time", lengthEdit->text().toStdString());
+        file.WriteText(kSection, "oneover", reminderEdit->text().toStdString());
+    }
+    reloadCountdown_();
+    close();
+}
+
+void TimeDialog::cancel()
+{
+    close();
+}
+
+// lengthEdit is left when the focus moves to another control of this dialog; the dialog losing
+// the focus to another window, or closing, does not count.
+bool TimeDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lengthEdit && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
+            Guarded([this] { lengthEditLeft(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
