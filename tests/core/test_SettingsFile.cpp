@@ -361,8 +361,12 @@ TEST_F(SettingsFileTest, ABatchLeavesAfterEachWriteWhatThatWriteAloneWould)
 
             fs::remove(file);
             if (c.before) Put(*c.before);
-            if (root) ASSERT_EQ(::chown(dir.path().c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
-            if (root && c.before) ASSERT_EQ(::chown(file.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+            if (root) {
+                ASSERT_EQ(::chown(dir.path().c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+            }
+            if (root && c.before) {
+                ASSERT_EQ(::chown(file.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+            }
             ::chmod(dir.path().c_str(), inPlace ? 0555 : 0755);
             const ino_t inode = c.before ? Inode(file) : 0;
             // The number of the first write that left something else, or 0.
@@ -378,7 +382,9 @@ TEST_F(SettingsFileTest, ABatchLeavesAfterEachWriteWhatThatWriteAloneWould)
             ::chmod(dir.path().c_str(), 0755);
             EXPECT_EQ(status, 0) << name << ": the write of that number left other bytes";
             EXPECT_EQ(Bytes(), expected.back()) << name;
-            if (inPlace) EXPECT_EQ(Inode(file), inode) << name << ": not rewritten in place";
+            if (inPlace) {
+                EXPECT_EQ(Inode(file), inode) << name << ": not rewritten in place";
+            }
             EXPECT_EQ(Entries(), std::vector<std::string>{"set.ini"}) << name;
         }
     }
