@@ -20,7 +20,7 @@
 namespace {
 
 struct SilentPlayer : tavrin::CuePlayer {
-    void playCue(std::string_view) override {}
+    void PlayWave(std::string_view) override {}
 };
 
 constexpr int Rounds = 40;
