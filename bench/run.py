@@ -417,8 +417,8 @@ How each figure is taken (bench/run.py):
 - Settings read: bench/settings_bench.cpp, the seven keys start-up reads from a set.ini as the
   program writes it, each a fresh read of the file; median of 41 rounds of 200 reads.
 
-Other work ran on this machine during the run (builds and tests of other sessions), so every figure
-is noisy; the ratios are measured in the same minutes and are the figures to trust.
+The load average before the run includes `make bench`'s own build of the programs. The machines
+are shared and noisy: the ratios, measured in the same minutes, are the figures to trust.
 """
 
 
