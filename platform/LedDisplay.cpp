@@ -1,7 +1,7 @@
 // LedDisplay: the dot-matrix display, drawn from our own 5x7 glyph table.
 #include "LedDisplay.h"
 
-#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -52,7 +52,7 @@ const Glyph& GlyphFor(QChar ch)
 } // namespace
 
 LedDisplay::LedDisplay(QWidget* parent)
-    : QWidget(parent)
+    : CountdownDisplay(parent)
 {
     // Every pixel is painted, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -198,18 +198,4 @@ void LedDisplay::paintEvent(QPaintEvent* event)
             }
         }
     }
-}
-
-void LedDisplay::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // The middle and right buttons have their own meanings (the right one opens the menu).
-    if (event->button() == Qt::LeftButton)
-        emit doubleClicked();
-    QWidget::mouseDoubleClickEvent(event);
-}
-
-void LedDisplay::mouseMoveEvent(QMouseEvent* event)
-{
-    emit mouseMoved(event);
-    QWidget::mouseMoveEvent(event);
 }

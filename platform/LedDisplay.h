@@ -4,14 +4,14 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
-#include <QWidget>
+#include "CountdownDisplay.h"
 
 // Draws Caption as dot-matrix characters (one dot gap between them), lit dots in SegOnColor,
 // unlit in SegOffColor, on BackColor, with a dot size that follows the control's height as far
 // as its width holds the whole caption.
 // Any other character is a blank cell. Repaints only when something it shows changes, and a
 // caption of the same length only in the character cells that change.
-class LedDisplay : public QWidget {
+class LedDisplay : public CountdownDisplay {
     Q_OBJECT
 public:
     enum class Border { None, Flat };
@@ -37,14 +37,8 @@ public:
     // The cell of character `index`: its 5 by 7 dots.
     QRect CellRect(int index) const;
 
-signals:
-    void doubleClicked(); // left button only
-    void mouseMoved(QMouseEvent* event);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     // Sets a shown property; repaints only when it changed, and says whether it did.

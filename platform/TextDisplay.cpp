@@ -2,7 +2,7 @@
 #include "TextDisplay.h"
 
 #include <QFontMetricsF>
-#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -46,7 +46,7 @@ constexpr int InkMargin = 2;
 
 } // namespace
 
-TextDisplay::TextDisplay(const QString& text, QWidget* parent) : QWidget(parent), text_(text)
+TextDisplay::TextDisplay(const QString& text, QWidget* parent) : CountdownDisplay(parent), text_(text)
 {
     // Every pixel is painted here, so nothing below needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -156,18 +156,4 @@ void TextDisplay::paintEvent(QPaintEvent* event)
     }
     p.setFont(font());
     p.drawText(rect(), int(alignment_), text_);
-}
-
-void TextDisplay::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // The middle and right buttons have their own meanings (the right one opens the menu).
-    if (event->button() == Qt::LeftButton)
-        emit doubleClicked();
-    QWidget::mouseDoubleClickEvent(event);
-}
-
-void TextDisplay::mouseMoveEvent(QMouseEvent* event)
-{
-    emit mouseMoved(event);
-    QWidget::mouseMoveEvent(event);
 }
