@@ -30,20 +30,6 @@ stack_index() { stacking | tr ' ' '\n' | grep -nix "$(printf '0x%x' "$1")" | cut
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 is_active() { [ "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')" = "$(printf '0x%x' "$1")" ]; }
 
-# The program's visible window titled exactly $1 other than the ones given; waits for it.
-found=""
-await_window() {
-  local title=$1; shift
-  found=""
-  for _ in $(seq 200); do
-    for w in $(xdotool search --all --onlyvisible --pid "$prog_pid" --name "^$title\$" 2>/dev/null); do
-      case " $* " in *" $w "*) ;; *) found=$w; return ;; esac
-    done
-    sleep 0.05
-  done
-  fail "no window '$title' opened"
-}
-
 # The width of the caption openbox draws in a window's title bar: the widest run of near-white
 # columns there (the active title's text; the buttons' marks are narrow and apart from it).
 title_text_width_now() {
@@ -147,7 +133,7 @@ expect_icon "$main" "the main window"
 # --- The reminder tick fails while the main window counts: its box belongs to the main window.
 xdotool windowactivate --sync "$main"
 xdotool key F1
-await_window "Tavrin" "$main"
+await_window "^Tavrin$" "$main"
 box=$found
 expect_box "$box" "$main" "Tavrin" "设置时间错误。"
 expect_minimise_undone "$box" "设置时间错误。"
@@ -155,7 +141,7 @@ close_box "$box"
 
 # --- The time dialog, and its boxes above it.
 menu_item $SET_TIME
-await_window "设置时间" "$main"
+await_window "^设置时间$" "$main"
 dialog=$found
 expect_dialog "$dialog" "the time dialog"
 expect_minimise_undone "$dialog" "the time dialog"
@@ -163,7 +149,7 @@ expect_minimise_undone "$dialog" "the time dialog"
 # The focus starts in the length field: 4000 and leaving it warns.
 xdotool key ctrl+a type 4000
 xdotool key Tab
-await_window "提示" "$main" "$dialog"
+await_window "^提示$" "$main" "$dialog"
 box=$found
 expect_box "$box" "$dialog" "提示" "the 3600 warning"
 close_box "$box"
@@ -171,7 +157,7 @@ close_box "$box"
 # An empty length left: the error report.
 xdotool windowactivate --sync "$dialog"
 xdotool key shift+Tab ctrl+a BackSpace Tab
-await_window "Tavrin" "$main" "$dialog"
+await_window "^Tavrin$" "$main" "$dialog"
 box=$found
 expect_box "$box" "$dialog" "Tavrin" "the error report"
 close_box "$box"
@@ -179,7 +165,7 @@ close_box "$box"
 # 确定 with set.ini read-only: "Unable to write to …" over the dialog, which stays open.
 chmod a-w "$prog/set.ini"
 xdotool mousemove --window "$dialog" 106 147 click 1
-await_window "Tavrin" "$main" "$dialog"
+await_window "^Tavrin$" "$main" "$dialog"
 box=$found
 expect_box "$box" "$dialog" "Tavrin" "Unable to write to (time dialog)"
 close_box "$box"
@@ -193,7 +179,7 @@ xdotool mousemove --window "$main" 60 40 click 3
 wait_for 'other_window_mapped' "the context menu did not open"
 sleep 0.3
 xdotool key Up Return
-await_window "Tavrin" "$main"
+await_window "^Tavrin$" "$main"
 box=$found
 expect_box "$box" "$main" "Tavrin" "Unable to write to (exit)"
 close_box "$box"
@@ -207,11 +193,11 @@ start_program
 main=$wid
 # The font dialog; a double-click on its free area thanks above it.
 menu_item $SET_FONT
-await_window "字体设置" "$main"
+await_window "^字体设置$" "$main"
 dialog=$found
 expect_dialog "$dialog" "the font dialog"
 xdotool mousemove --window "$dialog" 500 300 click --repeat 2 --delay 80 1
-await_window "提示" "$main" "$dialog"
+await_window "^提示$" "$main" "$dialog"
 box=$found
 expect_box "$box" "$dialog" "提示" "the thanks"
 close_box "$box"

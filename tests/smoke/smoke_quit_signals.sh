@@ -68,18 +68,6 @@ expect_session_over() {
   wait "$sm_pid" || fail "$what: the session manager failed: $(cat "$work/sm.out")"
 }
 
-# A window of the program other than the ones given; waits for it.
-found=""
-await_other_window() {
-  for _ in $(seq 200); do
-    for w in $(xdotool search --all --onlyvisible --pid "$prog_pid" --name '.*' 2>/dev/null); do
-      case " $* " in *" $w "*) ;; *) found=$w; return ;; esac
-    done
-    sleep 0.05
-  done
-  fail "$what: no new window opened"
-}
-
 # open_dialog STATE: brings the window to STATE, typing into each dialog what 确定 would save.
 open_dialog() {
   local dialog
@@ -87,26 +75,26 @@ open_dialog() {
     none) ;;
     time-dialog)
       menu_item $SET_TIME
-      await_other_window "$wid"
+      await_window ".*" "$wid"
       xdotool key ctrl+a type 42 ;;
     box-over-time-dialog)
       menu_item $SET_TIME
-      await_other_window "$wid"
+      await_window ".*" "$wid"
       dialog=$found
       xdotool key ctrl+a type 4000
       xdotool key Tab
-      await_other_window "$wid" "$dialog" ;;
+      await_window ".*" "$wid" "$dialog" ;;
     font-dialog)
       menu_item $SET_FONT
-      await_other_window "$wid"
+      await_window ".*" "$wid"
       xdotool mousemove --window "$found" 458 28 click 1 key ctrl+a type 99 ;;
     colour-picker)
       menu_item $SET_FONT
-      await_other_window "$wid"
+      await_window ".*" "$wid"
       dialog=$found
       xdotool mousemove --window "$dialog" 458 28 click 1 key ctrl+a type 99
       xdotool mousemove --window "$dialog" 223 201 click 1
-      await_other_window "$wid" "$dialog" ;;
+      await_window ".*" "$wid" "$dialog" ;;
   esac
 }
 
@@ -163,7 +151,7 @@ printf '[set]\r\ntime=60\r\n' >"$prog/set.ini"
 run_program
 chmod a-w "$prog/set.ini"
 kill -s TERM "$prog_pid"
-await_other_window "$wid"
+await_window ".*" "$wid"
 [ "$(xdotool getwindowname "$found")" = "Tavrin" ] || fail "$what: a window '$(xdotool getwindowname "$found")' opened, not the error report"
 kill -s TERM "$prog_pid"
 await_end

@@ -70,6 +70,21 @@ other_window_mapped() {
   xdotool search --onlyvisible --class tavrin 2>/dev/null | grep -qv "^$wid\$"
 }
 
+# await_window TITLE [WINDOW...]: waits for a visible window of the program whose title matches
+# TITLE (a regular expression, '.*' for any) other than the windows given, and leaves it in `found`.
+found=""
+await_window() {
+  local title=$1; shift
+  found=""
+  for _ in $(seq 200); do
+    for w in $(xdotool search --all --onlyvisible --pid "$prog_pid" --name "$title" 2>/dev/null); do
+      case " $* " in *" $w "*) ;; *) found=$w; return ;; esac
+    done
+    sleep 0.05
+  done
+  fail "${what:+$what: }no window '$title' opened"
+}
+
 # Picks the n-th item of the context menu, opened by a right click on a digit.
 menu_item() {
   local n=$1 opened=""
