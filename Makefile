@@ -14,7 +14,7 @@ WERROR ?=
 test: WERROR = ON
 WERROR_FLAG = $(if $(WERROR),-DTAVRIN_WERROR=$(WERROR))
 
-.PHONY: bench deps configure build program run test sanitize fuzz-replay fuzz attack clean
+.PHONY: bench deps configure build program run test test-desktops sanitize fuzz-replay fuzz attack clean
 
 deps:
 	@bash scripts/install-deps
@@ -35,7 +35,14 @@ run: program
 # The core's tests under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers' corpus
 # replayed once, then every test; ctest's summary comes last.
 test: build sanitize fuzz-replay
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE desktops
+
+# The real program under the window managers of the common desktops (xfwm4, metacity, marco,
+# mutter, KWin, icewm, fluxbox), with and without their compositors; they are installed first.
+test-desktops: WERROR = ON
+test-desktops: build
+	@bash scripts/install-deps --desktops
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L desktops
 
 sanitize: deps
 	@cmake -S . -B $(SAN_BUILD) -DTAVRIN_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG) \

@@ -51,12 +51,38 @@ start_display() {
 }
 
 wm_pid=""
+# start_wm [NAME]: openbox unless another window manager is named; each as the desktop that
+# ships it starts it, headless on our display. WM_NAME tells which one runs.
 start_wm() {
-  openbox >"$work/openbox.log" 2>&1 &
+  WM_NAME=${1:-openbox}
+  local cmd env_prefix=()
+  case "$WM_NAME" in
+    openbox) cmd=(openbox) ;;
+    openbox-xcompmgr) cmd=(openbox) ;;
+    xfwm4) cmd=(xfwm4 --compositor=off) ;;
+    xfwm4-compositor) cmd=(xfwm4 --compositor=on --vblank=off) ;;
+    metacity) cmd=(metacity --no-composite) ;;
+    metacity-compositor) cmd=(metacity --compositor=xrender) ;;
+    marco) cmd=(marco --no-composite) ;;
+    marco-compositor) cmd=(marco --composite) ;;
+    mutter) cmd=(mutter --x11 --replace) ;;
+    kwin) cmd=(kwin_x11); env_prefix=(env KWIN_COMPOSE=N) ;;
+    kwin-compositor) cmd=(kwin_x11); env_prefix=(env KWIN_COMPOSE=O2) ;;
+    icewm) cmd=(icewm) ;;
+    fluxbox) cmd=(fluxbox) ;;
+    *) fail "unknown window manager $WM_NAME" ;;
+  esac
+  command -v "${cmd[0]}" >/dev/null || fail "${cmd[0]} is missing (scripts/install-deps --desktops installs it)"
+  "${env_prefix[@]}" "${cmd[@]}" >"$work/wm.log" 2>&1 &
   wm_pid=$!
   pids+=($wm_pid)
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return; sleep 0.05; done
-  fail "openbox did not start"
+  if [ "$WM_NAME" = openbox-xcompmgr ]; then
+    xcompmgr >"$work/xcompmgr.log" 2>&1 &
+    pids+=($!)
+  fi
+  for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return; sleep 0.05; done
+  sed 's/^/  wm: /' "$work/wm.log" >&2
+  fail "$WM_NAME did not start"
 }
 # Gone with its root properties too, so the program sees no window manager at all.
 stop_wm() {
