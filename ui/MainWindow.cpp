@@ -463,6 +463,10 @@ void MainWindow::dragWindow(QMouseEvent* event)
 void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A window shown again writes again at its next close; a restore from the task bar is no
+    // such showing.
+    if (!event->spontaneous())
+        closeBegun_ = false;
     if (shownOnce_)
         return;
     shownOnce_ = true;
@@ -475,7 +479,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (!closeBegun_) {
         closeBegun_ = true;
         Guarded([this] { writeSettings(); });
-        closeBegun_ = false; // a window shown again writes again at its next close
     }
     event->accept();
 }

@@ -125,8 +125,8 @@ private:
     bool shownOnce_ = false; // the countdown is loaded on the first showing only
     tavrin::ColorValue backColorValue_ = 0; // clBlack, ledDisplay's designed background
     bool unusableReported_ = false; // an unusable set.ini is reported once per run
-    // The close's writes are running, or a request to end the program has made them: they are
-    // not begun a second time.
+    // The close's writes have begun since the window was last shown (at a close, or at a request
+    // to end the program): a later request only ends the program, and they are not made again.
     bool closeBegun_ = false;
     // The time dialog of the latest opening; the next opening replaces it.
     TimeDialog* timeDialog_ = nullptr;
