@@ -108,6 +108,9 @@ private:
     void buildControls();
     void buildMenu();
     void readSettings();
+    // At start: the window's usual place, or, when `stored` was held to the screen, the nearest
+    // place where the whole framed window is on the screen (tavrin::StartPosition).
+    void placeOnScreen(QSize stored);
     void writeSettings();
     void playCue(std::string_view name);
     // The colour rule of the two displays: the digits (text and lit dots) are one colour, and the
