@@ -13,7 +13,7 @@ constexpr auto kSection = "set";
 
 std::int32_t Fit(std::int32_t value, std::int32_t least, std::optional<std::int32_t> screen, std::int32_t usual)
 {
-    const std::int32_t most = screen ? std::max(*screen, usual) : usual;
+    const std::int32_t most = screen ? std::max(*screen, least) : usual;
     return std::min(std::max(value, least), most);
 }
 

@@ -22,8 +22,8 @@ struct WindowSize {
 inline constexpr WindowSize DefaultWindowSize{473, 149};
 inline constexpr WindowSize MinimumWindowSize{40, 20};
 
-// `size` held between MinimumWindowSize and `screen`, the screen's available area, which counts
-// as at least DefaultWindowSize; with no screen known, at most DefaultWindowSize.
+// `size` held between MinimumWindowSize and `screen`, the screen's available area (a screen
+// smaller than the minimum holds it to the minimum); with no screen known, at most DefaultWindowSize.
 WindowSize FitWindowSize(WindowSize size, std::optional<WindowSize> screen);
 
 // The appearance keys of [set], in the order they are read at start-up and written at close.

@@ -1,5 +1,6 @@
 #include "DigitField.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -17,7 +18,13 @@ DigitField::DigitField(QLineEdit* edit, KeyPressHandler keyPress)
 
 bool DigitField::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != edit_ || event->type() != QEvent::KeyPress)
+    if (watched != edit_)
+        return false;
+    if (event->type() == QEvent::Show)
+        focusedSinceShown_ = false;
+    if (event->type() == QEvent::FocusIn)
+        selectOnEntry(static_cast<QFocusEvent*>(event)->reason());
+    if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
 
@@ -40,6 +47,18 @@ bool DigitField::eventFilter(QObject* watched, QEvent* event)
     if (!typed.isNull())
         edit_->insert(typed);
     return true;
+}
+
+// Typing into a field just entered replaces its value. Entry is Tab, Shift+Tab or a shortcut (as
+// QLineEdit has it) or the first focus since the dialog opened; the dialog getting the focus back
+// from another window is none and leaves the cursor, and a click places it.
+void DigitField::selectOnEntry(Qt::FocusReason reason)
+{
+    const bool opening = reason == Qt::ActiveWindowFocusReason && !focusedSinceShown_;
+    focusedSinceShown_ = true;
+    if (opening || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+        || reason == Qt::ShortcutFocusReason)
+        edit_->selectAll();
 }
 
 void FilterDigitKey(QChar& key)

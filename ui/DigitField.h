@@ -1,5 +1,5 @@
-// Number fields of the dialogs: typed characters go through the form's key handler, and pasted
-// or dropped text through a digits-only validator.
+// Number fields of the dialogs: typed characters go through the form's key handler, pasted or
+// dropped text through a digits-only validator, and the whole text is selected on entry.
 #pragma once
 
 #include <QChar>
@@ -21,8 +21,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void selectOnEntry(Qt::FocusReason reason);
+
     QLineEdit* edit_;
     KeyPressHandler keyPress_;
+    bool focusedSinceShown_ = false;
 };
 
 // The key rule shared by the number fields: drops the key unless tavrin::PassesDigitKey lets it through.

@@ -15,6 +15,7 @@
 #include "core/Appearance.h"
 #include "core/ColorText.h"
 #include "core/SettingsFile.h"
+#include "core/WindowPlacement.h"
 #include "platform/Application.h"
 #include "platform/ColorKeyTransparency.h"
 #include "platform/MessageBox.h"
@@ -221,6 +222,19 @@ void MainWindow::setOuterSize(QSize size)
     outerSize_->SetOuterSize(ToQSize(tavrin::FitWindowSize(ToWindowSize(size), area)));
 }
 
+// Run at start, after the size is held: the outer size is the framed window's, so the frame's
+// top-left goes where all of the framed window is on the screen.
+void MainWindow::placeOnScreen(QSize stored)
+{
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    const QRect area = shownOn->availableGeometry();
+    const tavrin::ScreenPoint start = tavrin::StartPosition(
+        {pos().x(), pos().y()}, ToWindowSize(stored), {area.x(), area.y(), area.width(), area.height()});
+    move(start.X, start.Y);
+}
+
 void MainWindow::setDigitColor(const QColor& color)
 {
     setTextColor(color);
@@ -253,6 +267,7 @@ void MainWindow::readSettings()
     reportUnusableSettings(file); // its reads give the defaults
     const tavrin::Appearance stored = tavrin::ReadAppearance(file);
     setOuterSize(ToQSize(stored.Size));
+    placeOnScreen(ToQSize(stored.Size));
 
     QFont font = textDisplay->font();
     font.setPointSize(stored.FontPoints);
@@ -463,6 +478,10 @@ void MainWindow::dragWindow(QMouseEvent* event)
 void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A window shown again writes again at its next close; a restore from the task bar is no
+    // such showing.
+    if (!event->spontaneous())
+        closeBegun_ = false;
     if (shownOnce_)
         return;
     shownOnce_ = true;
@@ -475,7 +494,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (!closeBegun_) {
         closeBegun_ = true;
         Guarded([this] { writeSettings(); });
-        closeBegun_ = false; // a window shown again writes again at its next close
     }
     event->accept();
 }

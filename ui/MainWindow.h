@@ -108,6 +108,9 @@ private:
     void buildControls();
     void buildMenu();
     void readSettings();
+    // At start: the window's usual place, or, when `stored` was held to the screen, the nearest
+    // place where the whole framed window is on the screen (tavrin::StartPosition).
+    void placeOnScreen(QSize stored);
     void writeSettings();
     void playCue(std::string_view name);
     // The colour rule of the two displays: the digits (text and lit dots) are one colour, and the
@@ -125,8 +128,8 @@ private:
     bool shownOnce_ = false; // the countdown is loaded on the first showing only
     tavrin::ColorValue backColorValue_ = 0; // clBlack, ledDisplay's designed background
     bool unusableReported_ = false; // an unusable set.ini is reported once per run
-    // The close's writes are running, or a request to end the program has made them: they are
-    // not begun a second time.
+    // The close's writes have begun since the window was last shown (at a close, or at a request
+    // to end the program): a later request only ends the program, and they are not made again.
     bool closeBegun_ = false;
     // The time dialog of the latest opening; the next opening replaces it.
     TimeDialog* timeDialog_ = nullptr;

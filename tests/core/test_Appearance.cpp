@@ -28,9 +28,11 @@ TEST(Appearance, WindowSizeIsHeldBetweenTheMinimumAndTheScreen)
         {"beyond the screen", {1921, 99999999}, Screen, {1920, 1050}},
         {"largest", {INT_MAX, INT_MAX}, Screen, {1920, 1050}},
         {"each side alone", {10, 5000}, Screen, {40, 1050}},
-        // A screen smaller than the first start's size still takes that size.
-        {"small screen", {800, 600}, WindowSize{320, 100}, {473, 149}},
+        // A screen smaller than the first start's size holds that size too.
+        {"small screen", {800, 600}, WindowSize{320, 100}, {320, 100}},
+        {"small screen, first start's size", {473, 149}, WindowSize{320, 200}, {320, 149}},
         {"small screen, small size", {300, 90}, WindowSize{320, 100}, {300, 90}},
+        {"screen below the minimum", {300, 90}, WindowSize{30, 10}, {40, 20}},
         {"no screen", {1000, 1000}, std::nullopt, {473, 149}},
         {"no screen, small size", {1, 1}, std::nullopt, {40, 20}},
     };

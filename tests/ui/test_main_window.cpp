@@ -218,6 +218,26 @@ TEST_F(MainWindowTest, RefusedWriteAtCloseIsReportedAndTheWindowStillCloses)
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
 }
 
+// A quit request (a signal, a logout) that arrives while the close's refused write is reported,
+// or once the close is over, only ends the program: no second attempt, no second box.
+TEST_F(MainWindowTest, QuitRequestsDuringAndAfterTheCloseDoNotWriteAgain)
+{
+    MainWindow& w = Open();
+    std::filesystem::create_directory(IniPath()); // refuses every write, also for root
+    SetMessageSink([this](const QString& caption, const QString& text, QMessageBox::Icon icon) {
+        messages.push_back({caption, text, icon, false});
+        if (messages.size() == 1)
+            form->closeOnRequest(); // while the box is up
+    });
+    w.close();
+    ASSERT_FALSE(w.isVisible());
+    for (int request = 0; request < 3; ++request)
+        w.closeOnRequest();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QString::fromStdString("Unable to write to " + IniPath().string() + "."));
+}
+
 TEST_F(MainWindowTest, LoadCountdownIsRunOnTheFirstShowingOnly)
 {
     WriteIni({"time=30"});

@@ -185,6 +185,51 @@ TEST_F(TimeDialogTest, FieldsTakeDigitsOnly)
     });
 }
 
+TEST_F(TimeDialogTest, TypingReplacesTheValueOfAFieldTheFocusEnters)
+{
+    WriteIni({"time=90", "oneover=15"});
+    Open();
+    OpenDialog([](TimeDialog& d) {
+        ASSERT_TRUE(d.lengthEdit->hasFocus()) << "the opening gives the length field the focus";
+        Type(d.lengthEdit, QStringLiteral("75"));
+        EXPECT_EQ(d.lengthEdit->text(), QStringLiteral("75"));
+        d.okButton->click();
+    });
+    EXPECT_TRUE(IniHasLine("time=75")) << IniBytes();
+    EXPECT_EQ(form->displayText(), QStringLiteral("01:15"));
+
+    OpenDialog([this](TimeDialog& d) {
+        QTest::keyClick(d.lengthEdit, Qt::Key_Tab);
+        ASSERT_TRUE(d.reminderEdit->hasFocus());
+        Type(d.reminderEdit, QStringLiteral("5"));
+        EXPECT_EQ(d.reminderEdit->text(), QStringLiteral("5"));
+        QTest::keyClick(d.reminderEdit, Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(d.lengthEdit->hasFocus());
+        Type(d.lengthEdit, QStringLiteral("8"));
+        EXPECT_EQ(d.lengthEdit->text(), QStringLiteral("8"));
+
+        // The dialog losing the focus to another window and getting it back is no entry: what
+        // is typed next goes on from the cursor.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(d.lengthEdit->hasFocus());
+        Type(d.lengthEdit, QStringLiteral("0"));
+        EXPECT_EQ(d.lengthEdit->text(), QStringLiteral("80"));
+
+        // A click places the cursor where it falls, here before the first digit.
+        QTest::mouseClick(d.reminderEdit, Qt::LeftButton, {}, QPoint(1, d.reminderEdit->height() / 2));
+        ASSERT_TRUE(d.reminderEdit->hasFocus());
+        EXPECT_FALSE(d.reminderEdit->hasSelectedText());
+        Type(d.reminderEdit, QStringLiteral("1"));
+        EXPECT_EQ(d.reminderEdit->text(), QStringLiteral("15"));
+        d.okButton->click();
+    });
+    EXPECT_TRUE(IniHasLine("time=80")) << IniBytes();
+    EXPECT_TRUE(IniHasLine("oneover=15")) << IniBytes();
+}
+
 TEST_F(TimeDialogTest, LeavingTheLengthFieldChecksIt)
 {
     struct Case {
