@@ -49,29 +49,42 @@ void StampOpen(int fd, FileStamp* stamp)
     if (stamp) *stamp = ::fstat(fd, &st) == 0 ? StampFrom(st) : FileStamp{};
 }
 
-// The whole of the regular file open as `fd`; nothing for anything else.
+// How many times a file that changes while it is read is read again before the read fails.
+constexpr int kReadAttempts = 5;
+
+// The whole of the regular file open as `fd`; nothing for anything else, for a read that fails
+// (never a shorter text: written back, it would lose the rest of the file) and for a file that
+// keeps changing while it is read.
 std::optional<std::string> ReadFrom(int fd, FileStamp* stamp = nullptr)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    if (stamp) *stamp = StampFrom(st);
-    if (static_cast<std::uintmax_t>(st.st_size) > kLargestReadable) return std::nullopt;
-    std::string bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        struct stat before {};
+        if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) return std::nullopt;
+        if (static_cast<std::uintmax_t>(before.st_size) > kLargestReadable) return std::nullopt;
+        std::string bytes;
+        try {
+            bytes.resize(static_cast<std::size_t>(before.st_size));
+        } catch (const std::bad_alloc&) {
+            return std::nullopt;
+        }
+        std::size_t got = 0;
+        // Stop at the size fstat gave: one read for a small file, as system calls are the cost here.
+        while (got < bytes.size()) {
+            ssize_t n = (ReadHook ? ReadHook : ::pread)(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return std::nullopt;
+            if (n == 0) break; // it shrank since fstat
+            got += static_cast<std::size_t>(n);
+        }
+        // A file that grew, shrank or was written to meanwhile has another stamp now.
+        struct stat after {};
+        if (::fstat(fd, &after) != 0) return std::nullopt;
+        if (got == bytes.size() && StampFrom(after) == StampFrom(before)) {
+            if (stamp) *stamp = StampFrom(before);
+            return bytes;
+        }
     }
-    std::size_t got = 0;
-    // Stop at the size fstat gave: one read for a small file, as system calls are the cost here.
-    while (got < bytes.size()) {
-        ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return bytes;
+    return std::nullopt;
 }
 
 bool WriteFullyAt(int fd, std::string_view bytes, std::size_t offset)

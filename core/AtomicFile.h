@@ -1,11 +1,13 @@
 // Whole-file reads and crash-safe replacement of a small file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace tavrin::atomic_file {
 
@@ -40,6 +42,10 @@ enum class Stage { TempCreated, HalfWritten, Flushed, Renamed };
 
 // Test seam: when set, called at each stage (a test ends the process there to simulate a crash).
 inline void (*StageHook)(Stage) = nullptr;
+
+// Test seam: when set, called in place of pread(2) for each read of a file's bytes (a test makes
+// reads fail, or changes the file while it is read).
+inline ssize_t (*ReadHook)(int fd, void* buffer, std::size_t count, off_t offset) = nullptr;
 
 // Replaces the file with `bytes` through a temporary file in the same folder that is flushed
 // to disk and renamed over it, keeping the old file's permissions. A symlink is kept and the
