@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/FollowedPath.h"
+
 namespace tavrin::atomic_file {
 
 namespace {
@@ -126,28 +128,6 @@ void RemoveStaleTemps(const std::filesystem::path& file)
     }
 }
 
-// How many symlinks a path may pass through, as the kernel allows.
-constexpr int kMostLinks = 40;
-
-// The path a write to `file` lands on: `file` itself, or the end of its chain of symlinks, each
-// relative link taken from the link's own folder. That end may not exist yet: a dangling link
-// is written through. Nothing for a chain that loops or is too long.
-std::optional<std::filesystem::path> EndOfLinks(const std::filesystem::path& file)
-{
-    std::filesystem::path at = file;
-    for (int links = 0; links <= kMostLinks; ++links) {
-        struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0) return errno == ENOENT ? std::optional(at) : std::nullopt;
-        if (!S_ISLNK(st.st_mode)) return at;
-        std::error_code ec;
-        const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
-        if (ec) return std::nullopt;
-        // Not normalised: ".." after a linked folder must go where the kernel takes it.
-        at = next.is_absolute() ? next : at.parent_path() / next;
-    }
-    return std::nullopt;
-}
-
 enum class Outcome { Done, FolderRefused, Failed };
 
 bool IsRefusal(int error)
@@ -201,7 +181,7 @@ Outcome ReplaceThroughTemp(const std::filesystem::path& target, std::string_view
 // puts the old bytes back.
 bool RewriteInPlace(const std::filesystem::path& target, std::string_view bytes, FileStamp* written)
 {
-    int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) return false;
     const auto old = ReadFrom(fd);
     bool ok = old.has_value();
@@ -238,14 +218,18 @@ bool RewriteInPlace(const std::filesystem::path& target, std::string_view bytes,
 
 std::optional<FileStamp> StampOf(const std::filesystem::path& file)
 {
+    const auto end = FollowedPath(file);
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    if (!end || ::lstat(end->c_str(), &st) != 0) return std::nullopt;
     return StampFrom(st);
 }
 
 std::optional<std::string> ReadAll(const std::filesystem::path& file, FileStamp* stamp)
 {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a FIFO must not block
+    const auto end = FollowedPath(file);
+    if (!end) return std::nullopt;
+    // The path is free of links: one that appears at its end since is not followed either.
+    int fd = ::open(end->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW); // a FIFO must not block
     if (fd < 0) return std::nullopt;
     auto bytes = ReadFrom(fd, stamp);
     ::close(fd);
@@ -255,12 +239,12 @@ std::optional<std::string> ReadAll(const std::filesystem::path& file, FileStamp*
 bool Replace(const std::filesystem::path& file, std::string_view bytes, FileStamp* written)
 {
     // Through a symlink, replace the file it points to and keep the link.
-    const auto end = EndOfLinks(file);
+    const auto end = FollowedPath(file);
     if (!end) return false;
     const std::filesystem::path& target = *end;
 
     struct stat old {};
-    bool exists = ::stat(target.c_str(), &old) == 0;
+    bool exists = ::lstat(target.c_str(), &old) == 0;
     if (exists) {
         if (!S_ISREG(old.st_mode)) return false;
         // Root passes access(); the permission bits still mark the file read-only.
