@@ -488,6 +488,33 @@ TEST_F(SettingsFileTest, WritesGb18030AndReadsGb18030OrUtf8)
     }
 }
 
+// A file without a byte-order mark is written in the encoding it was read in: UTF-8 when it is
+// valid UTF-8 with text beyond ASCII in it (as Linux editors save it), so that it still opens in
+// such an editor; GB18030, as the Windows program writes, when it is plain ASCII or not UTF-8.
+TEST_F(SettingsFileTest, AFileWithoutAMarkIsWrittenInTheEncodingItWasReadIn)
+{
+    struct Case {
+        const char* name;
+        std::string before;
+        const char* value; // of labelfontname
+        std::string after;
+    } const cases[] = {
+        {"UTF-8, its own value written again", "[set]\r\nlabelfontname=黑体\r\n", "黑体", "[set]\r\nlabelfontname=黑体\r\n"},
+        {"UTF-8, a new value", "[set]\r\nlabelfontname=黑体\r\n", "宋体", "[set]\r\nlabelfontname=宋体\r\n"},
+        {"UTF-8 in a comment only", "; 计时器\r\n[set]\r\n", "宋体", "; 计时器\r\n[set]\r\nlabelfontname=宋体\r\n"},
+        {"plain ASCII", "[set]\r\ntime=5\r\n", "宋体", "[set]\r\ntime=5\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\n"},
+        {"GB18030", "[set]\r\nlabelfontname=\xBA\xDA\xCC\xE5\r\n", "宋体", "[set]\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\n"},
+        {"UTF-8 but for one byte", "[set]\r\nlabelfontname=黑体\r\nx=\xFF\r\n", "宋体",
+         "[set]\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\nx=\xFF\r\n"},
+    };
+    for (const auto& c : cases) {
+        Put(c.before);
+        Settings().WriteText("set", "labelfontname", c.value);
+        EXPECT_EQ(Bytes(), c.after) << c.name;
+        EXPECT_EQ(Settings().ReadText("set", "labelfontname", ""), c.value) << c.name;
+    }
+}
+
 // ---- Refusals and crashes ------------------------------------------------------------------
 
 TEST_F(SettingsFileTest, AReadOnlyFileIsRefusedAndKept)
