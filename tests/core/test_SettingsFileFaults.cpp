@@ -237,6 +237,8 @@ TEST_F(SettingsFileFaultTest, ValuesWhoseGb18030BytesLookLikeUtf8ReadBackAsWritt
         s.WriteText("set", "labelfontname", value);
         EXPECT_EQ(s.ReadText("set", "labelfontname", ""), value);
     }
+    // In a file of its own: the one above is valid UTF-8 from "微" on, so it is written in UTF-8.
+    fs::remove(file);
     s.WriteText("set", "labelfontname", "宋体");
     EXPECT_EQ(Bytes(), "[set]\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\n"); // still GB18030 where that is unambiguous
 }
