@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/FollowedPath.h"
+
 namespace tavrin::atomic_file {
 
 namespace {
@@ -49,29 +51,42 @@ void StampOpen(int fd, FileStamp* stamp)
     if (stamp) *stamp = ::fstat(fd, &st) == 0 ? StampFrom(st) : FileStamp{};
 }
 
-// The whole of the regular file open as `fd`; nothing for anything else.
+// How many times a file that changes while it is read is read again before the read fails.
+constexpr int kReadAttempts = 5;
+
+// The whole of the regular file open as `fd`; nothing for anything else, for a read that fails
+// (never a shorter text: written back, it would lose the rest of the file) and for a file that
+// keeps changing while it is read.
 std::optional<std::string> ReadFrom(int fd, FileStamp* stamp = nullptr)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    if (stamp) *stamp = StampFrom(st);
-    if (static_cast<std::uintmax_t>(st.st_size) > kLargestReadable) return std::nullopt;
-    std::string bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        struct stat before {};
+        if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) return std::nullopt;
+        if (static_cast<std::uintmax_t>(before.st_size) > kLargestReadable) return std::nullopt;
+        std::string bytes;
+        try {
+            bytes.resize(static_cast<std::size_t>(before.st_size));
+        } catch (const std::bad_alloc&) {
+            return std::nullopt;
+        }
+        std::size_t got = 0;
+        // Stop at the size fstat gave: one read for a small file, as system calls are the cost here.
+        while (got < bytes.size()) {
+            ssize_t n = (ReadHook ? ReadHook : ::pread)(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return std::nullopt;
+            if (n == 0) break; // it shrank since fstat
+            got += static_cast<std::size_t>(n);
+        }
+        // A file that grew, shrank or was written to meanwhile has another stamp now.
+        struct stat after {};
+        if (::fstat(fd, &after) != 0) return std::nullopt;
+        if (got == bytes.size() && StampFrom(after) == StampFrom(before)) {
+            if (stamp) *stamp = StampFrom(before);
+            return bytes;
+        }
     }
-    std::size_t got = 0;
-    // Stop at the size fstat gave: one read for a small file, as system calls are the cost here.
-    while (got < bytes.size()) {
-        ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return bytes;
+    return std::nullopt;
 }
 
 bool WriteFullyAt(int fd, std::string_view bytes, std::size_t offset)
@@ -111,28 +126,6 @@ void RemoveStaleTemps(const std::filesystem::path& file)
         if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
         if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
     }
-}
-
-// How many symlinks a path may pass through, as the kernel allows.
-constexpr int kMostLinks = 40;
-
-// The path a write to `file` lands on: `file` itself, or the end of its chain of symlinks, each
-// relative link taken from the link's own folder. That end may not exist yet: a dangling link
-// is written through. Nothing for a chain that loops or is too long.
-std::optional<std::filesystem::path> EndOfLinks(const std::filesystem::path& file)
-{
-    std::filesystem::path at = file;
-    for (int links = 0; links <= kMostLinks; ++links) {
-        struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0) return errno == ENOENT ? std::optional(at) : std::nullopt;
-        if (!S_ISLNK(st.st_mode)) return at;
-        std::error_code ec;
-        const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
-        if (ec) return std::nullopt;
-        // Not normalised: ".." after a linked folder must go where the kernel takes it.
-        at = next.is_absolute() ? next : at.parent_path() / next;
-    }
-    return std::nullopt;
 }
 
 enum class Outcome { Done, FolderRefused, Failed };
@@ -188,7 +181,7 @@ Outcome ReplaceThroughTemp(const std::filesystem::path& target, std::string_view
 // puts the old bytes back.
 bool RewriteInPlace(const std::filesystem::path& target, std::string_view bytes, FileStamp* written)
 {
-    int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) return false;
     const auto old = ReadFrom(fd);
     bool ok = old.has_value();
@@ -225,14 +218,18 @@ bool RewriteInPlace(const std::filesystem::path& target, std::string_view bytes,
 
 std::optional<FileStamp> StampOf(const std::filesystem::path& file)
 {
+    const auto end = FollowedPath(file);
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    if (!end || ::lstat(end->c_str(), &st) != 0) return std::nullopt;
     return StampFrom(st);
 }
 
 std::optional<std::string> ReadAll(const std::filesystem::path& file, FileStamp* stamp)
 {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a FIFO must not block
+    const auto end = FollowedPath(file);
+    if (!end) return std::nullopt;
+    // The path is free of links: one that appears at its end since is not followed either.
+    int fd = ::open(end->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW); // a FIFO must not block
     if (fd < 0) return std::nullopt;
     auto bytes = ReadFrom(fd, stamp);
     ::close(fd);
@@ -242,12 +239,12 @@ std::optional<std::string> ReadAll(const std::filesystem::path& file, FileStamp*
 bool Replace(const std::filesystem::path& file, std::string_view bytes, FileStamp* written)
 {
     // Through a symlink, replace the file it points to and keep the link.
-    const auto end = EndOfLinks(file);
+    const auto end = FollowedPath(file);
     if (!end) return false;
     const std::filesystem::path& target = *end;
 
     struct stat old {};
-    bool exists = ::stat(target.c_str(), &old) == 0;
+    bool exists = ::lstat(target.c_str(), &old) == 0;
     if (exists) {
         if (!S_ISREG(old.st_mode)) return false;
         // Root passes access(); the permission bits still mark the file read-only.

@@ -1,11 +1,13 @@
 // Whole-file reads and crash-safe replacement of a small file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace tavrin::atomic_file {
 
@@ -26,11 +28,13 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// The stamp of the file a path leads to (through its symlinks); nothing when there is none.
+// The stamp of the file a path leads to (through the symlinks FollowedPath follows); nothing
+// when there is none.
 std::optional<FileStamp> StampOf(const std::filesystem::path& file);
 
-// The file's bytes; nothing when it does not exist, is not a regular readable file, is larger
-// than kLargestReadable or does not fit in the memory left. `stamp`, when given, receives the
+// The file's bytes; nothing when it does not exist (or lies beyond a link FollowedPath does not
+// follow), is not a regular readable file, is larger than kLargestReadable, does not fit in the
+// memory left, or cannot be read whole (a read error, or a file that keeps changing). `stamp`, when given, receives the
 // file's stamp as it was when the read began.
 std::optional<std::string> ReadAll(const std::filesystem::path& file, FileStamp* stamp = nullptr);
 
@@ -41,11 +45,16 @@ enum class Stage { TempCreated, HalfWritten, Flushed, Renamed };
 // Test seam: when set, called at each stage (a test ends the process there to simulate a crash).
 inline void (*StageHook)(Stage) = nullptr;
 
+// Test seam: when set, called in place of pread(2) for each read of a file's bytes (a test makes
+// reads fail, or changes the file while it is read).
+inline ssize_t (*ReadHook)(int fd, void* buffer, std::size_t count, off_t offset) = nullptr;
+
 // Replaces the file with `bytes` through a temporary file in the same folder that is flushed
 // to disk and renamed over it, keeping the old file's permissions. A symlink is kept and the
 // file at the end of its chain replaced, or created with a new file's permissions when the link
-// dangles (never its folder); a chain that loops is refused. A successful replacement also
-// removes the temporary files of writers that died.
+// dangles (never its folder); a way that FollowedPath refuses (a loop, another user's link in
+// a shared folder) is refused. A successful replacement also removes the temporary files of
+// writers that died.
 //
 // Where the folder refuses the temporary file or the rename but the file itself is writable,
 // the file is rewritten in place instead: from its first changed byte on, then cut to size and

@@ -62,20 +62,27 @@ SettingsText::SettingsText(std::string bytes)
         if (view.size() % 2 != 0) oddByte_ = view.back();
         return;
     }
-    encoding_ = view.starts_with(kUtf8Bom) ? Encoding::Utf8 : Encoding::CodePage;
+    encoding_ = view.starts_with(kUtf8Bom) ? Encoding::Utf8 : Encoding::Unmarked;
     bytes_ = std::move(bytes);
+}
+
+bool SettingsText::StoresUtf8() const
+{
+    return encoding_ == Encoding::Utf8 || (!codec::IsAscii(bytes_) && codec::IsValidUtf8(bytes_));
 }
 
 std::optional<std::string> SettingsText::Value(std::string_view section, std::string_view key) const
 {
     switch (encoding_) {
-    case Encoding::CodePage:
-        if (auto value = ini::FindValue<char>(bytes_, codec::Utf8ToGb18030(section), codec::Utf8ToGb18030(key)))
-            return DecodeBytes(*value);
+    case Encoding::Unmarked:
+    case Encoding::Utf8: {
+        // ASCII names are the same bytes in either encoding: the file need not be scanned for them.
+        const bool utf8 = (codec::IsAscii(section) && codec::IsAscii(key)) || StoresUtf8();
+        const auto value = utf8 ? ini::FindValue<char>(bytes_, section, key)
+                                : ini::FindValue<char>(bytes_, codec::Utf8ToGb18030(section), codec::Utf8ToGb18030(key));
+        if (value) return DecodeBytes(*value); // either way, as values typed by hand may be in UTF-8
         return std::nullopt;
-    case Encoding::Utf8:
-        if (auto value = ini::FindValue<char>(bytes_, section, key)) return DecodeBytes(*value);
-        return std::nullopt;
+    }
     case Encoding::Utf16LittleEndian:
     case Encoding::Utf16BigEndian:
         if (auto value = ini::FindValue<char16_t>(units_, codec::Utf8ToUtf16(section), codec::Utf8ToUtf16(key)))
@@ -106,7 +113,7 @@ bool SettingsText::SetValue(std::string_view section, std::string_view key, std:
         if (changed) encoded_.reset();
         return changed;
     }
-    return Apply(bytes_, encoding_ == Encoding::Utf8
+    return Apply(bytes_, StoresUtf8()
                              ? ini::ChangeToStore<char>(bytes_, section, key, value)
                              : ini::ChangeToStore<char>(bytes_, codec::Utf8ToGb18030(section), codec::Utf8ToGb18030(key),
                                                         EncodeForCodePage(value)));
@@ -114,7 +121,7 @@ bool SettingsText::SetValue(std::string_view section, std::string_view key, std:
 
 const std::string& SettingsText::Bytes() const
 {
-    if (encoding_ == Encoding::CodePage || encoding_ == Encoding::Utf8) return bytes_;
+    if (encoding_ == Encoding::Unmarked || encoding_ == Encoding::Utf8) return bytes_;
     if (encoded_) return *encoded_;
     const bool littleEndian = encoding_ == Encoding::Utf16LittleEndian;
     std::string bytes(littleEndian ? kUtf16LittleEndianBom : kUtf16BigEndianBom);

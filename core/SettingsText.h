@@ -8,9 +8,11 @@
 namespace tavrin {
 
 // A file is in one encoding, chosen by how it begins: the UTF-16 byte-order mark (either byte
-// order, as Notepad saves "Unicode"), the UTF-8 mark, or neither: the code page, GB18030. Names
-// and values are stored in that encoding, and lines added end in CR LF. Every byte that no
-// change touches is kept as it was.
+// order, as Notepad saves "Unicode"), the UTF-8 mark, or neither. Without a mark it is UTF-8
+// when its bytes are valid UTF-8 with text beyond ASCII in them (as Linux editors save it), and
+// the code page, GB18030, otherwise; that is told from the bytes as they are at each change, as
+// a fresh read would. Names and values are stored in that encoding, and lines added end in
+// CR LF. Every byte that no change touches is kept as it was.
 class SettingsText {
 public:
     // The file's bytes; empty for a file that does not exist yet.
@@ -28,10 +30,13 @@ public:
     const std::string& Bytes() const;
 
 private:
-    enum class Encoding { CodePage, Utf8, Utf16LittleEndian, Utf16BigEndian };
+    enum class Encoding { Unmarked, Utf8, Utf16LittleEndian, Utf16BigEndian };
 
-    Encoding encoding_ = Encoding::CodePage;
-    std::string bytes_;    // CodePage and Utf8: the whole file, a UTF-8 mark included
+    // Whether names and values are stored as UTF-8 rather than GB18030 (a byte encoding only).
+    bool StoresUtf8() const;
+
+    Encoding encoding_ = Encoding::Unmarked;
+    std::string bytes_;    // Unmarked and Utf8: the whole file, a UTF-8 mark included
     std::u16string units_; // UTF-16: the code units after the mark
     std::string oddByte_;  // UTF-16: a last byte that makes no unit, kept at the end
     mutable std::optional<std::string> encoded_; // UTF-16: Bytes() since the last change

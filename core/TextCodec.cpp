@@ -6,8 +6,6 @@
 
 namespace tavrin::codec {
 
-namespace {
-
 bool IsAscii(std::string_view bytes)
 {
     for (unsigned char c : bytes) {
@@ -15,6 +13,8 @@ bool IsAscii(std::string_view bytes)
     }
     return true;
 }
+
+namespace {
 
 // Length of the well-formed UTF-8 sequence at the start of `s`, or 0.
 std::size_t Utf8SequenceLength(std::string_view s)

@@ -7,6 +7,7 @@
 
 namespace tavrin::codec {
 
+bool IsAscii(std::string_view bytes);
 bool IsValidUtf8(std::string_view bytes);
 
 // GB18030 bytes of UTF-8 text; a byte sequence that is not UTF-8 is passed through unchanged.

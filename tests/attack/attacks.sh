@@ -5,7 +5,8 @@
 #   attack     what the row does (unique)
 #   speed      quick rows run in make test; all rows in make attack
 #   as         me; nobody (a user bound by permission bits: root gives itself up); noproc (a mount
-#              namespace without /proc); fsize (writes past 8 KiB fail, as on a full disk)
+#              namespace without /proc); fsize (writes past 8 KiB fail, as on a full disk); eio (every
+#              read of set.ini's bytes fails with EIO, as on a bad sector: strace injects it)
 #   setup      a function below; it finds the program placed in $prog (set.ini is $ini, the row's
 #              scratch folder $row), may set `skip` with a reason, and `row_cleanup` to a command
 #   end        close (the window manager's close, answering each message box with OK);
@@ -30,7 +31,9 @@ a symlink loop                                       | quick | me     | ini_loop
 a dangling link, as a dotfile manager leaves it      | quick | me     | ini_dangling            | close         | start=none; close=none; link=dotfiles/tavrin.ini; made=dotfiles/tavrin.ini
 a dangling chain of relative links                   | quick | me     | ini_dangling_chain      | close         | close=none; link=store/a; made=store/final.ini
 a dangling link into a folder that is not there      | quick | me     | ini_dangling_no_folder  | close         | close=Unable to write to %INI%.; link=missing/set.ini; absent=missing
+another user's link in a shared program folder       | quick | me     | ini_planted_link        | close         | start=none; close=Unable to write to %INI%.; link=profile; absent=profile
 a read-only file                                     | quick | nobody | ini_read_only           | close         | start=none; close=Unable to write to %INI%.; ini=kept
+every read of set.ini fails (EIO)                    | quick | eio    | ini_other_lines         | close         | start=none; close=Unable to write to %INI%.; ini=kept
 a read-only folder, set.ini writable                 | quick | nobody | folder_read_only        | close         | close=none; ini=saved; temps=none
 a read-only folder without set.ini                   | quick | nobody | folder_read_only_empty  | close         | close=Unable to write to %INI%.; absent=set.ini
 an unreadable file                                   | quick | nobody | ini_unreadable          | close         | start=none; close=Unable to write to %INI%.; ini=kept
@@ -55,6 +58,9 @@ TABLE
 ini_time_only() { printf '[set]\r\ntime=5\r\n' >"$ini"; }
 
 ini_none() { :; }
+
+# Lines the close does not write: a close that took a failed read for a short file lost them.
+ini_other_lines() { printf '[set]\r\ntime=45\r\n; mine\r\noneover=7\r\n[other]\r\nx=1\r\n' >"$ini"; }
 
 ini_every_byte() {
   local i
@@ -92,6 +98,14 @@ ini_dangling_chain() {
 }
 
 ini_dangling_no_folder() { ln -s missing/set.ini "$ini"; }
+
+# A folder all may write to, where another user linked set.ini to a file of theirs to be made.
+ini_planted_link() {
+  [ "$(id -u)" -eq 0 ] || { skip="a link of another user needs root to make"; return; }
+  ln -s profile "$ini"
+  chown -h 4242:4242 "$ini"
+  chmod 1777 "$prog"
+}
 
 # give_to_nobody PATH...: owned by the user the nobody rows run as.
 give_to_nobody() {

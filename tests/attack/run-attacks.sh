@@ -74,7 +74,8 @@ snapshot() {
 # ---- Running the program ---------------------------------------------------------------------
 
 # How the row runs the program: "me", "nobody" (root gives itself up), "noproc" (in a mount
-# namespace without /proc), "fsize" (a file size limit of 8 KiB, as on a full disk).
+# namespace without /proc), "fsize" (a file size limit of 8 KiB, as on a full disk), "eio" (under
+# strace, which makes every read of set.ini fail).
 runner_for() {
   case $1 in
     me) runner=() ;;
@@ -86,6 +87,9 @@ runner_for() {
       # The limit is in KiB blocks; an ignored SIGXFSZ stays ignored across exec, so a write past
       # the limit fails with an error as on a full disk instead of killing the program.
       runner=(bash -c 'trap "" XFSZ; ulimit -f 8; exec "$0"') ;;
+    eio)
+      # Only the reads of set.ini stop the program (seccomp), so it runs at its usual pace.
+      runner=(strace -f --seccomp-bpf -qq -o /dev/null -P "$ini" -e trace=pread64 -e inject=pread64:error=EIO) ;;
   esac
 }
 
@@ -95,6 +99,9 @@ runner_missing() {
     noproc)
       unshare --mount --propagation private sh -c 'umount -l /proc' 2>/dev/null ||
         { echo "no mount namespace for this user"; return 0; } ;;
+    eio)
+      strace -f --seccomp-bpf -qq -o /dev/null -e trace=pread64 true 2>/dev/null ||
+        { echo "strace cannot trace here"; return 0; } ;;
   esac
   return 1
 }

@@ -488,6 +488,33 @@ TEST_F(SettingsFileTest, WritesGb18030AndReadsGb18030OrUtf8)
     }
 }
 
+// A file without a byte-order mark is written in the encoding it was read in: UTF-8 when it is
+// valid UTF-8 with text beyond ASCII in it (as Linux editors save it), so that it still opens in
+// such an editor; GB18030, as the Windows program writes, when it is plain ASCII or not UTF-8.
+TEST_F(SettingsFileTest, AFileWithoutAMarkIsWrittenInTheEncodingItWasReadIn)
+{
+    struct Case {
+        const char* name;
+        std::string before;
+        const char* value; // of labelfontname
+        std::string after;
+    } const cases[] = {
+        {"UTF-8, its own value written again", "[set]\r\nlabelfontname=黑体\r\n", "黑体", "[set]\r\nlabelfontname=黑体\r\n"},
+        {"UTF-8, a new value", "[set]\r\nlabelfontname=黑体\r\n", "宋体", "[set]\r\nlabelfontname=宋体\r\n"},
+        {"UTF-8 in a comment only", "; 计时器\r\n[set]\r\n", "宋体", "; 计时器\r\n[set]\r\nlabelfontname=宋体\r\n"},
+        {"plain ASCII", "[set]\r\ntime=5\r\n", "宋体", "[set]\r\ntime=5\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\n"},
+        {"GB18030", "[set]\r\nlabelfontname=\xBA\xDA\xCC\xE5\r\n", "宋体", "[set]\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\n"},
+        {"UTF-8 but for one byte", "[set]\r\nlabelfontname=黑体\r\nx=\xFF\r\n", "宋体",
+         "[set]\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\nx=\xFF\r\n"},
+    };
+    for (const auto& c : cases) {
+        Put(c.before);
+        Settings().WriteText("set", "labelfontname", c.value);
+        EXPECT_EQ(Bytes(), c.after) << c.name;
+        EXPECT_EQ(Settings().ReadText("set", "labelfontname", ""), c.value) << c.name;
+    }
+}
+
 // ---- Refusals and crashes ------------------------------------------------------------------
 
 TEST_F(SettingsFileTest, AReadOnlyFileIsRefusedAndKept)
@@ -773,6 +800,101 @@ TEST_F(SettingsFileTest, ADanglingLinkIsWrittenThroughAndKept)
     }
     ::umask(oldMask);
     EXPECT_EQ(newFileMode, 0640u);
+}
+
+// In a folder that others can write to, a link is followed only when it belongs to the user or
+// to the folder's owner (the kernel's protected_symlinks rule, here for every such folder):
+// another user's link there could send the user's write into any file of theirs. Such a link
+// reads as a missing file, and a write through it is refused and creates or changes nothing.
+TEST_F(SettingsFileTest, ALinkThatAnotherUserPlantedInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "links of other users need root to make";
+    enum Owner { Me, FolderOwner, Stranger };
+    struct Link {
+        const char* at; // in "shared"
+        const char* to; // "@x": "home/x" by its full path
+        Owner owner;
+    };
+    struct Case {
+        const char* name;
+        mode_t sharedMode;
+        std::vector<Link> links;
+        const char* ini;    // under "shared"
+        const char* target; // in "home", where the links lead
+        bool followed;
+    } const cases[] = {
+        {"another user's link in a sticky shared folder", 01777, {{"set.ini", "@profile", Stranger}}, "set.ini", "profile", false},
+        {"my own link there", 01777, {{"set.ini", "@profile", Me}}, "set.ini", "profile", true},
+        {"the folder owner's link there", 01777, {{"set.ini", "@profile", FolderOwner}}, "set.ini", "profile", true},
+        {"a chain with another user's link in it",
+         01777,
+         {{"set.ini", "hop", Me}, {"hop", "@profile", Stranger}},
+         "set.ini",
+         "profile",
+         false},
+        {"a chain of my own links", 01777, {{"set.ini", "hop", Me}, {"hop", "@profile", Me}}, "set.ini", "profile", true},
+        {"another user's link in a folder writable by all", 0777, {{"set.ini", "@profile", Stranger}}, "set.ini", "profile", false},
+        {"another user's link in a folder its group writes", 0775, {{"set.ini", "@profile", Stranger}}, "set.ini", "profile", false},
+        {"another user's link in a folder only its owner writes", 0755, {{"set.ini", "@profile", Stranger}}, "set.ini", "profile", true},
+        {"another user's dangling link", 01777, {{"set.ini", "@new.ini", Stranger}}, "set.ini", "new.ini", false},
+        {"my own dangling link", 01777, {{"set.ini", "@new.ini", Me}}, "set.ini", "new.ini", true},
+        {"another user's link as set.ini's folder", 01777, {{"sub", "@", Stranger}}, "sub/set.ini", "set.ini", false},
+    };
+    constexpr uid_t kStranger = 4242;
+    const std::string homeBytes = "[set]\r\ntime=5\r\n";
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    int rowNumber = 0;
+    for (const auto& c : cases) {
+        const fs::path row = dir / ("row" + std::to_string(rowNumber++));
+        const fs::path shared = row / "shared", home = row / "home";
+        fs::create_directories(shared);
+        fs::create_directory(home);
+        ASSERT_EQ(::chown(home.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+        for (const char* name : {"profile", "set.ini"}) {
+            TempDir::WriteBytes(home / name, homeBytes);
+            ASSERT_EQ(::chown((home / name).c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+        }
+        for (const auto& link : c.links) {
+            const std::string to = link.to[0] == '@' ? (home / (link.to + 1)).string() : link.to;
+            fs::create_symlink(to, shared / link.at);
+            const uid_t uid = link.owner == Me ? unprivileged::Uid() : link.owner == Stranger ? kStranger : 0;
+            ASSERT_EQ(::lchown((shared / link.at).c_str(), uid, uid), 0);
+        }
+        ASSERT_EQ(::chmod(shared.c_str(), c.sharedMode), 0);
+
+        const fs::path ini = shared / c.ini;
+        const bool targetExists = fs::exists(home / c.target);
+        const int status = unprivileged::Run([&] {
+            SettingsFile s(ini);
+            if (s.ReadText("set", "time", "none") != (targetExists && c.followed ? "5" : "none")) return 5;
+            try {
+                s.WriteText("set", "time", "60");
+            } catch (const WriteError& e) {
+                if (std::string(e.what()) != "Unable to write to " + ini.string()) return 4;
+                return s.ReadText("set", "time", "none") == "none" ? 1 : 3;
+            }
+            return s.ReadText("set", "time", "none") == "60" ? 0 : 2;
+        });
+        EXPECT_EQ(status, c.followed ? 0 : 1) << c.name << " (0: written through, 1: refused, 2-5: read or message wrong)";
+
+        if (c.followed) {
+            EXPECT_EQ(TempDir::ReadBytes(home / c.target), "[set]\r\ntime=60\r\n") << c.name;
+        } else if (targetExists) {
+            EXPECT_EQ(TempDir::ReadBytes(home / c.target), homeBytes) << c.name;
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(home / c.target))) << c.name;
+        }
+        // The links as they were, and no file created beside them.
+        std::size_t entries = 0;
+        for (const auto& entry : fs::directory_iterator(shared)) {
+            EXPECT_TRUE(entry.is_symlink()) << c.name << ": " << entry.path();
+            ++entries;
+        }
+        EXPECT_EQ(entries, c.links.size()) << c.name;
+        std::size_t homeEntries = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(home)) ++homeEntries;
+        EXPECT_EQ(homeEntries, 2u + (c.followed && !targetExists)) << c.name;
+    }
 }
 
 // ---- Bad input -----------------------------------------------------------------------------

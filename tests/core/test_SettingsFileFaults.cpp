@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -234,6 +237,8 @@ TEST_F(SettingsFileFaultTest, ValuesWhoseGb18030BytesLookLikeUtf8ReadBackAsWritt
         s.WriteText("set", "labelfontname", value);
         EXPECT_EQ(s.ReadText("set", "labelfontname", ""), value);
     }
+    // In a file of its own: the one above is valid UTF-8 from "微" on, so it is written in UTF-8.
+    fs::remove(file);
     s.WriteText("set", "labelfontname", "宋体");
     EXPECT_EQ(Bytes(), "[set]\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\n"); // still GB18030 where that is unambiguous
 }
@@ -335,4 +340,102 @@ TEST_F(SettingsFileFaultTest, AFileThatFindsNoMemoryReadsAsDefaultsAndRefusesWri
     EXPECT_EQ(status, 0) << "1: called unusable, 2: read, 3: another message, 4: written, 5: no limit";
     EXPECT_TRUE(StateOf(file) == before);
 #endif
+}
+
+namespace {
+
+// What the reads of a test go through: given how many reads came before, one read of the file's
+// bytes at its offset, as pread does.
+std::function<ssize_t(int calls, int fd, void* buffer, std::size_t count, off_t offset)> hookedRead;
+int hookedCalls = 0;
+
+ssize_t HookedRead(int fd, void* buffer, std::size_t count, off_t offset)
+{
+    return hookedRead(hookedCalls++, fd, buffer, count, offset);
+}
+
+ssize_t Fail(int error)
+{
+    errno = error;
+    return -1;
+}
+
+} // namespace
+
+// A read that fails is a failure of the read or write that met it, never a shorter file: the
+// write is refused and leaves the file as it was, the read gives its default. An interrupted
+// read is tried again, and a file that grows or shrinks while it is read is read again.
+TEST_F(SettingsFileFaultTest, AReadThatFailsIsNeverTakenForAShorterFile)
+{
+    const std::string old = "[set]\r\ntime=45\r\n; mine\r\noneover=7\r\n[other]\r\nx=1\r\n";
+    static fs::path changing;
+    changing = file;
+    auto append = [] { std::ofstream(changing, std::ios::binary | std::ios::app) << "added=1\r\n"; };
+    struct Case {
+        const char* name;
+        std::function<ssize_t(int, int, void*, std::size_t, off_t)> read;
+        std::optional<std::string> saved; // nothing: the write is refused
+    } const cases[] = {
+        {"every read fails", [](int, int, void*, std::size_t, off_t) { return Fail(EIO); }, std::nullopt},
+        {"the first bytes come, then the read fails",
+         [](int, int fd, void* buffer, std::size_t count, off_t offset) {
+             return offset == 0 ? ::pread(fd, buffer, std::min<std::size_t>(count, 4), 0) : Fail(EIO);
+         },
+         std::nullopt},
+        {"every other read is interrupted",
+         [](int calls, int fd, void* buffer, std::size_t count, off_t offset) {
+             return calls % 2 == 0 ? Fail(EINTR) : ::pread(fd, buffer, count, offset);
+         },
+         "[set]\r\ntime=60\r\n; mine\r\noneover=7\r\n[other]\r\nx=1\r\n"},
+        {"the file grows while it is read",
+         [append](int calls, int fd, void* buffer, std::size_t count, off_t offset) {
+             const ssize_t n = ::pread(fd, buffer, count, offset);
+             if (calls == 0) append();
+             return n;
+         },
+         "[set]\r\ntime=60\r\n; mine\r\noneover=7\r\n[other]\r\nx=1\r\nadded=1\r\n"},
+        {"the file shrinks while it is read",
+         [](int calls, int fd, void* buffer, std::size_t count, off_t offset) {
+             const ssize_t n = ::pread(fd, buffer, calls == 0 ? count / 2 : count, offset);
+             if (calls == 0) {
+                 EXPECT_EQ(::truncate(changing.c_str(), 16), 0); // "[set]\r\ntime=45\r\n" is left
+             }
+             return n;
+         },
+         "[set]\r\ntime=60\r\n"},
+        {"the file changes at every read",
+         [append](int, int fd, void* buffer, std::size_t count, off_t offset) {
+             append();
+             return ::pread(fd, buffer, count, offset);
+         },
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        TempDir::WriteBytes(file, old);
+        hookedRead = c.read;
+        hookedCalls = 0;
+        tavrin::atomic_file::ReadHook = HookedRead;
+        SettingsFile s(file);
+        std::optional<std::string> refusal;
+        try {
+            s.WriteText("set", "time", "60");
+        } catch (const WriteError& e) {
+            refusal = e.what();
+        }
+        const std::string read = s.ReadText("set", "time", "none");
+        tavrin::atomic_file::ReadHook = nullptr;
+
+        if (c.saved) {
+            EXPECT_FALSE(refusal) << c.name;
+            EXPECT_EQ(Bytes(), *c.saved) << c.name;
+            EXPECT_EQ(read, "60") << c.name;
+        } else {
+            EXPECT_EQ(refusal, "Unable to write to " + file.string()) << c.name;
+            // The old text whole, and nothing of the write (the hook may have added lines).
+            EXPECT_TRUE(Bytes().starts_with(old)) << c.name << ": " << Bytes();
+            EXPECT_EQ(Bytes().find("time=60"), std::string::npos) << c.name;
+            EXPECT_EQ(read, "none") << c.name;
+        }
+        EXPECT_TRUE(Leftovers().empty()) << c.name;
+    }
 }
