@@ -5,7 +5,8 @@
 #   attack     what the row does (unique)
 #   speed      quick rows run in make test; all rows in make attack
 #   as         me; nobody (a user bound by permission bits: root gives itself up); noproc (a mount
-#              namespace without /proc); fsize (writes past 8 KiB fail, as on a full disk)
+#              namespace without /proc); fsize (writes past 8 KiB fail, as on a full disk); memcap
+#              (2 GiB of address space, so a runaway read fails instead of filling the machine)
 #   setup      a function below; it finds the program placed in $prog (set.ini is $ini, the row's
 #              scratch folder $row), may set `skip` with a reason, and `row_cleanup` to a command
 #   end        close (the window manager's close, answering each message box with OK);
@@ -42,6 +43,7 @@ a 64 GiB sparse file                                 | quick | me     | ini_huge
 killed by SIGKILL at random moments of the close     | all   | me     | ini_time_only           | sigkill-close | ini=saved; temps=none
 the X server killed                                  | all   | me     | ini_time_only           | xkill         | ini=kept; exit=1
 no /proc                                             | quick | noproc | ini_none                | close         | start=none; close=none; ini=saved
+markup naming /dev/zero as an image in a value        | quick | memcap | ini_html_image          | close         | start='<img src="/dev/zero">' is not a valid integer value.; close=none; ini=saved
 a program folder named in GBK bytes                  | quick | me     | folder_gbk              | close         | start=none; close=none; ini=saved
 no /proc, a program folder named in GBK bytes        | quick | noproc | folder_gbk              | close         | start=none; close=none; ini=saved
 # ---- Cue files: a setup puts files into "$prog/wave"; F1 plays start.wav, so "counts" shows the
@@ -156,6 +158,9 @@ tmpfs_no_inodes() {
   local i=0
   while : >"$row/disk/f$i" 2>/dev/null; do i=$((i + 1)); done
 }
+
+# A message box that read its text as HTML would load the image, reading /dev/zero for ever.
+ini_html_image() { printf '[set]\r\nbackcolor=<img src="/dev/zero">\r\n' >"$ini"; }
 
 ini_huge() {
   ini_time_only

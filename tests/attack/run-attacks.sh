@@ -74,7 +74,8 @@ snapshot() {
 # ---- Running the program ---------------------------------------------------------------------
 
 # How the row runs the program: "me", "nobody" (root gives itself up), "noproc" (in a mount
-# namespace without /proc), "fsize" (a file size limit of 8 KiB, as on a full disk).
+# namespace without /proc), "fsize" (a file size limit of 8 KiB, as on a full disk), "memcap" (an
+# address-space limit of 2 GiB).
 runner_for() {
   case $1 in
     me) runner=() ;;
@@ -86,6 +87,8 @@ runner_for() {
       # The limit is in KiB blocks; an ignored SIGXFSZ stays ignored across exec, so a write past
       # the limit fails with an error as on a full disk instead of killing the program.
       runner=(bash -c 'trap "" XFSZ; ulimit -f 8; exec "$0"') ;;
+    memcap)
+      runner=(bash -c 'ulimit -v 2097152; exec "$0"') ;;
   esac
 }
 
