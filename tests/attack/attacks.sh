@@ -50,6 +50,8 @@ no /proc, a program folder named in GBK bytes        | quick | noproc | folder_g
 # ---- program going on. Hostile cue headers, whose outcome is a sound, are in
 # ---- tests/smoke/smoke_hostile_cues.py, which records what plays.
 start.wav a FIFO                                     | quick | me     | cue_start_fifo          | close         | counts; start=none; close=none; ini=saved
+# ---- The sound module, loaded at the first cue.
+tavrin-sound.so a FIFO                               | quick | me     | module_fifo             | close         | counts; start=none; close=none; ini=saved
 TABLE
 )
 
@@ -179,3 +181,6 @@ cue_start_fifo() {
   rm -f "$prog/wave/start.wav"
   mkfifo "$prog/wave/start.wav"
 }
+
+# The dynamic loader would wait in the FIFO's open, holding a lock the close and the exit need.
+module_fifo() { mkfifo "$prog/tavrin-sound.so"; }
