@@ -69,8 +69,12 @@ QRect CentredWithin(const QRect& owner, QSize size, const QRect& area)
 class OwnedMessageBox : public QMessageBox {
 public:
     OwnedMessageBox(Icon icon, const QString& caption, const QString& text, QWidget* owner)
-        : QMessageBox(icon, caption, text, Ok, owner)
+        : QMessageBox(icon, caption, QString(), Ok, owner)
     {
+        // The text may carry a value or a path from outside: shown as it is, never read as HTML
+        // (whose images would be loaded from any file it names). Set before the text arrives.
+        setTextFormat(Qt::PlainText);
+        setText(text);
         SetFixedDialogFrame(this);
         QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
         titleFont.setBold(true);

@@ -48,6 +48,12 @@ QuitSignals::QuitSignals(QObject* parent)
         ::sigaction(signal, &action, nullptr);
         caught_.push_back(signal);
     }
+    // A blocked mask outlives exec: a parent that blocked these would keep every one away.
+    sigset_t caught;
+    sigemptyset(&caught);
+    for (const int signal : caught_)
+        sigaddset(&caught, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &caught, nullptr);
 
     // At once: the session manager takes the request as answered when the handler returns.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -9,8 +9,9 @@
 class QuitSignals : public QObject {
     Q_OBJECT
 public:
-    // Catches the three signals from here on, for the life of this object; one at a time. A
-    // signal the program was started with ignored (as under `nohup`) stays ignored.
+    // Catches the three signals from here on, for the life of this object; one at a time, also
+    // when the program was started with them blocked. A signal the program was started with
+    // ignored (as under `nohup`) stays ignored.
     explicit QuitSignals(QObject* parent = nullptr);
     ~QuitSignals() override;
 

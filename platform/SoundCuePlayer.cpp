@@ -1,38 +1,103 @@
-// SoundCuePlayer: the sound module loaded by its path's bytes, each cue handed to it by path.
+// SoundCuePlayer: the sound module loaded from a regular file only, each cue handed to it by path.
 #include "SoundCuePlayer.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
 
 #include "sound/CueModule.h"
 
+struct SoundCuePlayer::Shared {
+    explicit Shared(std::filesystem::path dir) : programDir(std::move(dir)) {}
+
+    const std::filesystem::path programDir;
+    Observer observer;
+    std::mutex mutex;
+    // Under mutex: whether a loading thread was started, whether the player is gone, the module
+    // once loaded, and the cue asked for while it loads.
+    bool loading = false;
+    bool closed = false;
+    const TavrinCueModule* module = nullptr;
+    void* player = nullptr;
+    std::optional<std::string> pending;
+};
+
+namespace {
+
+// The module at `path`, or null. Only a regular file reaches the dynamic loader: it opens what it
+// loads blocking, under a lock of its own that any later load needs (a text conversion loads
+// one), so a FIFO there would hold up the whole program, exit included.
+void* OpenModule(const std::filesystem::path& path)
+{
+    // By the path's own bytes (the folder's name may be in any encoding), without waiting for a
+    // FIFO's writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return nullptr;
+    void* handle = nullptr;
+    struct stat checked {};
+    if (::fstat(fd, &checked) == 0 && S_ISREG(checked.st_mode)) {
+        // Through the descriptor, so the file checked is the one loaded whatever takes its name
+        // meanwhile; by the name where there is no /proc.
+        const std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd);
+        struct stat named {};
+        const bool viaProc = ::stat(byDescriptor.c_str(), &named) == 0 && named.st_dev == checked.st_dev
+            && named.st_ino == checked.st_ino;
+        handle = ::dlopen(viaProc ? byDescriptor.c_str() : path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // The descriptor stays open with the module it names: the dynamic loader knows a module
+        // by its name and would take another file opened later under this number for this one.
+        if (handle && viaProc)
+            return handle;
+    }
+    ::close(fd);
+    return handle;
+}
+
+} // namespace
+
 SoundCuePlayer::SoundCuePlayer(std::filesystem::path programDir)
-    : programDir_(std::move(programDir))
+    : shared_(std::make_shared<Shared>(std::move(programDir)))
 {
 }
 
 SoundCuePlayer::~SoundCuePlayer()
 {
-    if (loader_.joinable())
-        loader_.join();
+    // The loading thread is not waited for: it may be held up by the disk or the system. It sees
+    // the player gone and closes what it opens afterwards itself.
+    const TavrinCueModule* module = nullptr;
+    void* player = nullptr;
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->closed = true;
+        module = shared_->module;
+        player = std::exchange(shared_->player, nullptr);
+    }
     // The module stays mapped: a sound thread stuck in the system may still run its code.
-    if (player_)
-        module_->close(player_);
+    if (player)
+        module->close(player);
 }
 
 void SoundCuePlayer::PlayWave(std::string_view name)
 {
     try {
-        std::string path = tavrin::CuePath(programDir_, name).native();
-        std::lock_guard lock(mutex_);
-        if (player_) {
-            module_->play(player_, path.c_str());
+        std::string path = tavrin::CuePath(shared_->programDir, name).native();
+        std::lock_guard lock(shared_->mutex);
+        if (shared_->player) {
+            shared_->module->play(shared_->player, path.c_str());
             return;
         }
         // The library and its dependencies take tens of milliseconds to map, more from a cold
         // disk: the cue waits for them, the window does not.
-        pending_ = std::move(path);
-        if (!loader_.joinable())
-            loader_ = std::thread(&SoundCuePlayer::Load, this);
+        shared_->pending = std::move(path);
+        if (!shared_->loading) {
+            std::thread(&SoundCuePlayer::Load, shared_).detach();
+            shared_->loading = true;
+        }
     } catch (...) {
         // A cue never affects the countdown.
     }
@@ -40,39 +105,48 @@ void SoundCuePlayer::PlayWave(std::string_view name)
 
 void SoundCuePlayer::Observe(Observer observer)
 {
-    observer_ = std::move(observer);
+    shared_->observer = std::move(observer);
 }
 
 bool SoundCuePlayer::Loaded() const
 {
-    std::lock_guard lock(mutex_);
-    return player_ != nullptr;
+    std::lock_guard lock(shared_->mutex);
+    return shared_->player != nullptr;
 }
 
-void SoundCuePlayer::Load()
+void SoundCuePlayer::Load(std::shared_ptr<Shared> shared)
 {
-    // By the path's own bytes: the folder's name may be in any encoding.
-    void* handle = ::dlopen((programDir_ / kModuleName).c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = OpenModule(shared->programDir / kModuleName);
     if (!handle)
         return;
     const auto entry = reinterpret_cast<TavrinCueModuleEntry>(::dlsym(handle, TAVRIN_CUE_MODULE_ENTRY));
     const TavrinCueModule* module = entry ? entry() : nullptr;
     if (!module || module->version != TAVRIN_CUE_MODULE_VERSION)
         return;
+    {
+        std::lock_guard lock(shared->mutex);
+        if (shared->closed)
+            return;
+    }
     void* player = module->open();
     if (!player)
         return;
-    if (observer_)
-        module->observe(player, &SoundCuePlayer::Told, this);
-    std::lock_guard lock(mutex_);
-    module_ = module;
-    player_ = player;
-    if (pending_)
-        module_->play(player_, pending_->c_str());
-    pending_.reset();
+    if (shared->observer)
+        module->observe(player, &SoundCuePlayer::Told, shared.get());
+    std::unique_lock lock(shared->mutex);
+    if (shared->closed) {
+        lock.unlock();
+        module->close(player);
+        return;
+    }
+    shared->module = module;
+    shared->player = player;
+    if (shared->pending)
+        module->play(player, shared->pending->c_str());
+    shared->pending.reset();
 }
 
-void SoundCuePlayer::Told(void* self, const char* path, int source)
+void SoundCuePlayer::Told(void* shared, const char* path, int source)
 {
-    static_cast<SoundCuePlayer*>(self)->observer_(path, source == TAVRIN_CUE_ALERT ? Source::Alert : Source::File);
+    static_cast<Shared*>(shared)->observer(path, source == TAVRIN_CUE_ALERT ? Source::Alert : Source::File);
 }

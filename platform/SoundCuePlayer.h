@@ -3,10 +3,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <mutex>
-#include <optional>
+#include <memory>
 #include <string>
-#include <thread>
 
 #include "core/Cues.h"
 
@@ -15,7 +13,8 @@ struct TavrinCueModule;
 // The module (tavrin-sound.so beside the executable) decodes and plays on a thread of its own,
 // and is itself loaded on a thread at the first cue, so PlayWave never waits: not for the
 // disk, nor for the sound server. Until the first cue nothing of the audio stack is loaded. A
-// missing module is silence, as no sound server is.
+// missing module, or anything there that is not a regular file, is silence, as no sound server
+// is. Nothing waits for the loading thread: not the destructor, nor the program's exit.
 class SoundCuePlayer : public tavrin::CuePlayer {
 public:
     static constexpr const char* kModuleName = "tavrin-sound.so";
@@ -37,15 +36,10 @@ public:
     bool Loaded() const;
 
 private:
-    void Load();
-    static void Told(void* self, const char* path, int source);
+    // What the player shares with its loading thread, which may outlive it.
+    struct Shared;
+    static void Load(std::shared_ptr<Shared> shared);
+    static void Told(void* shared, const char* path, int source);
 
-    const std::filesystem::path programDir_;
-    Observer observer_;
-    mutable std::mutex mutex_;
-    std::thread loader_;
-    // Under mutex_: the module once loaded, and the cue asked for while it loads.
-    const TavrinCueModule* module_ = nullptr;
-    void* player_ = nullptr;
-    std::optional<std::string> pending_;
+    std::shared_ptr<Shared> shared_;
 };

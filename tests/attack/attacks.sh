@@ -6,7 +6,8 @@
 #   speed      quick rows run in make test; all rows in make attack
 #   as         me; nobody (a user bound by permission bits: root gives itself up); noproc (a mount
 #              namespace without /proc); fsize (writes past 8 KiB fail, as on a full disk); eio (every
-#              read of set.ini's bytes fails with EIO, as on a bad sector: strace injects it)
+#              read of set.ini's bytes fails with EIO, as on a bad sector: strace injects it); memcap
+#              (2 GiB of address space, so a runaway read fails instead of filling the machine)
 #   setup      a function below; it finds the program placed in $prog (set.ini is $ini, the row's
 #              scratch folder $row), may set `skip` with a reason, and `row_cleanup` to a command
 #   end        close (the window manager's close, answering each message box with OK);
@@ -45,12 +46,15 @@ a 64 GiB sparse file                                 | quick | me     | ini_huge
 killed by SIGKILL at random moments of the close     | all   | me     | ini_time_only           | sigkill-close | ini=saved; temps=none
 the X server killed                                  | all   | me     | ini_time_only           | xkill         | ini=kept; exit=1
 no /proc                                             | quick | noproc | ini_none                | close         | start=none; close=none; ini=saved
+markup naming /dev/zero as an image in a value        | quick | memcap | ini_html_image          | close         | start='<img src="/dev/zero">' is not a valid integer value.; close=none; ini=saved
 a program folder named in GBK bytes                  | quick | me     | folder_gbk              | close         | start=none; close=none; ini=saved
 no /proc, a program folder named in GBK bytes        | quick | noproc | folder_gbk              | close         | start=none; close=none; ini=saved
 # ---- Cue files: a setup puts files into "$prog/wave"; F1 plays start.wav, so "counts" shows the
 # ---- program going on. Hostile cue headers, whose outcome is a sound, are in
 # ---- tests/smoke/smoke_hostile_cues.py, which records what plays.
 start.wav a FIFO                                     | quick | me     | cue_start_fifo          | close         | counts; start=none; close=none; ini=saved
+# ---- The sound module, loaded at the first cue.
+tavrin-sound.so a FIFO                               | quick | me     | module_fifo             | close         | counts; start=none; close=none; ini=saved
 TABLE
 )
 
@@ -171,6 +175,9 @@ tmpfs_no_inodes() {
   while : >"$row/disk/f$i" 2>/dev/null; do i=$((i + 1)); done
 }
 
+# A message box that read its text as HTML would load the image, reading /dev/zero for ever.
+ini_html_image() { printf '[set]\r\nbackcolor=<img src="/dev/zero">\r\n' >"$ini"; }
+
 ini_huge() {
   ini_time_only
   truncate -s 64G "$ini"
@@ -188,3 +195,6 @@ cue_start_fifo() {
   rm -f "$prog/wave/start.wav"
   mkfifo "$prog/wave/start.wav"
 }
+
+# The dynamic loader would wait in the FIFO's open, holding a lock the close and the exit need.
+module_fifo() { mkfifo "$prog/tavrin-sound.so"; }

@@ -75,7 +75,7 @@ snapshot() {
 
 # How the row runs the program: "me", "nobody" (root gives itself up), "noproc" (in a mount
 # namespace without /proc), "fsize" (a file size limit of 8 KiB, as on a full disk), "eio" (under
-# strace, which makes every read of set.ini fail).
+# strace, which makes every read of set.ini fail), "memcap" (an address-space limit of 2 GiB).
 runner_for() {
   case $1 in
     me) runner=() ;;
@@ -90,6 +90,8 @@ runner_for() {
     eio)
       # Only the reads of set.ini stop the program (seccomp), so it runs at its usual pace.
       runner=(strace -f --seccomp-bpf -qq -o /dev/null -P "$ini" -e trace=pread64 -e inject=pread64:error=EIO) ;;
+    memcap)
+      runner=(bash -c 'ulimit -v 2097152; exec "$0"') ;;
   esac
 }
 

@@ -2,6 +2,8 @@
 // stops answering, and without its module: PlayWave returns while the server is away or frozen and nothing hangs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "CueFolder.h"
 #include "support/PrivatePulse.h"
 #include "support/ToneMeter.h"
@@ -99,6 +101,53 @@ TEST(MissingModule, IsSilenceAndNoError)
     player.PlayWave("start.wav");
     player.PlayWave("end.wav");
     EXPECT_FALSE(player.Loaded());
+}
+
+// Anything but a regular file named like the module is silence, and holds up neither a cue nor
+// the player's end. (The dynamic loader would wait in a FIFO's open for a writer, holding a lock
+// that every later load in the process needs.)
+TEST(UnloadableModule, IsSilenceAndHoldsNothingUp)
+{
+    namespace fs = std::filesystem;
+    struct Row {
+        const char* what;
+        std::function<void(const fs::path& module)> make;
+    };
+    const Row rows[] = {
+        {"a FIFO", [](const fs::path& module) { ASSERT_EQ(::mkfifo(module.c_str(), 0644), 0); }},
+        {"a link to a FIFO",
+         [](const fs::path& module) {
+             const fs::path fifo = module.parent_path() / "elsewhere.so";
+             ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+             fs::create_symlink(fifo.filename(), module);
+         }},
+        {"a folder", [](const fs::path& module) { fs::create_directory(module); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CueFolder folder(false);
+        folder.Write("start.wav", wave_bytes::Tone());
+        r.make(folder.path() / SoundCuePlayer::kModuleName);
+        SoundCuePlayer player(folder.path());
+        player.PlayWave("start.wav");
+        QTest::qWait(100);
+        player.PlayWave("start.wav");
+        EXPECT_FALSE(player.Loaded());
+    }
+    // A module whose start never returns holds up the player's end no more.
+    {
+        CueFolder folder(false);
+        fs::create_symlink(TAVRIN_STUCK_MODULE, folder.path() / SoundCuePlayer::kModuleName);
+        SoundCuePlayer player(folder.path());
+        player.PlayWave("start.wav");
+        QTest::qWait(100);
+        EXPECT_FALSE(player.Loaded());
+    }
+    // The loader is free afterwards: the real module loads.
+    CueFolder real;
+    SoundCuePlayer player(real.path());
+    player.PlayWave("start.wav");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.Loaded(); }, 10000));
 }
 
 } // namespace

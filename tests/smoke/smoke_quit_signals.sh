@@ -6,7 +6,8 @@
 # closed as by 取消 first: nothing typed into it reaches set.ini. A logout's writes are made
 # before the program answers the session manager. A write refused at that close shows "Unable
 # to write to …"; a second signal ends that box and the program, the file as it was. A program
-# started with hang-ups ignored (nohup) keeps running through one.
+# started with hang-ups ignored (nohup) keeps running through one; one started with the three
+# blocked (by its parent) is ended by each all the same.
 # Runs in a copy of the program folder so the build's own set.ini is never touched.
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -132,6 +133,28 @@ for how in TERM INT HUP logout; do
     expect_session_over "$how"
     expect_appearance_saved
   done
+done
+
+# Started by a parent that blocked the three signals (a blocked mask outlives exec): each still
+# closes as 退出 does.
+run_program_with_signals_blocked() {
+  start_program env --default-signal=INT,HUP python3 -c '
+import os, signal, sys
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM, signal.SIGINT, signal.SIGHUP})
+os.execv(sys.argv[1], sys.argv[1:])' "$prog/tavrin"
+}
+for how in TERM INT HUP; do
+  what="$how, blocked from the start"
+  printf '[set]\r\ntime=60\r\n%s' "$appearance" >"$prog/set.ini"
+  run_program_with_signals_blocked
+  expect_outer_size 473x149
+  size=$(outer_size)
+  printf '[set]\r\ntime=60\r\n' >"$prog/set.ini"
+  kill -s "$how" "$prog_pid"
+  await_end
+  [ "$status" = 0 ] || fail "$what: exit status $status"
+  expect_appearance_saved
 done
 
 # Started with hang-ups ignored, as `nohup` does: a hang-up leaves it running.
