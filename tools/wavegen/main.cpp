@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/WaveSynth.h"
+#include "sound/WaveSynth.h"
 
 int main(int argc, char** argv)
 {
