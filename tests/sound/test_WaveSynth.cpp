@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Cues.h"
 #include "sound/WaveSynth.h"
 
 using namespace tavrin;
@@ -97,6 +98,13 @@ TEST(WaveSynth, ShortCleanPcmSounds)
         all.push_back(bytes);
     }
     EXPECT_THROW(SynthesiseCue("beep.wav"), std::invalid_argument);
+}
+
+// The build writes a file for every cue of the list: each must have its sound.
+TEST(WaveSynth, EveryListedCueHasASound)
+{
+    for (const Cue cue : kCues)
+        EXPECT_NO_THROW(SynthesiseCue(CueName(cue))) << CueName(cue);
 }
 
 TEST(WaveSynth, EachCueHasItsShape)
