@@ -32,8 +32,9 @@ program: configure
 run: program
 	@bash scripts/run-program $(BUILD)
 
-# The core's tests under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers' corpus
-# replayed once, then every test; ctest's summary comes last.
+# The tests of the core and the sound's library-free part under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the fuzzers' corpus replayed once, then every test; ctest's summary
+# comes last.
 test: build sanitize fuzz-replay
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE desktops
 

@@ -30,6 +30,9 @@ repo = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 work = tempfile.mkdtemp(prefix="tavrin-bench-")
 owned = []  # processes this script started, stopped in reverse order
 
+sys.path.insert(0, os.path.join(repo, "tools"))
+import processes  # noqa: E402  (found through the path above)
+
 
 def log(msg):
     print(f"[bench {time.strftime('%H:%M:%S')}] {msg}", file=sys.stderr, flush=True)
@@ -42,20 +45,14 @@ def start(args, **kw):
 
 
 def stop(p):
-    if p.poll() is None:
-        p.terminate()
-        try:
-            p.wait(3)
-        except subprocess.TimeoutExpired:
-            p.kill()
-            p.wait()
+    processes.stop(p)
     if p in owned:
         owned.remove(p)
 
 
 def cleanup():
-    for p in reversed(list(owned)):
-        stop(p)
+    processes.stop_all(owned)
+    owned.clear()
     shutil.rmtree(work, ignore_errors=True)
 
 

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "core/SettingsFile.h"
-#include "support/Unprivileged.h"
+#include "tools/Unprivileged.h"
 
 namespace fs = std::filesystem;
 

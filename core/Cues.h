@@ -1,12 +1,16 @@
 // The three sound cues, the files they come from, and the seam through which they are played.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string_view>
 
 namespace tavrin {
 
 enum class Cue { Start, Warn, End };
+
+// Every cue: the build synthesises a file for each into the program's wave folder.
+inline constexpr std::array kCues = {Cue::Start, Cue::Warn, Cue::End};
 
 // "start.wav", "warn.wav", "end.wav".
 std::string_view CueName(Cue cue);

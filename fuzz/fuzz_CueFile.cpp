@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/WaveHeader.h"
 #include "sound/CueFile.h"
+#include "sound/WaveHeader.h"
 
 namespace {
 

@@ -3,9 +3,10 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <array>
+
+#include "InstalledFonts.h"
 
 namespace {
 
@@ -48,23 +49,6 @@ QStringList Installed(const QStringList& candidates, const QStringList& installe
     return found;
 }
 
-// A family found in several foundries is named "Family [foundry]".
-QString WithoutFoundry(QString family)
-{
-    const qsizetype bracket = family.indexOf(QLatin1String(" ["));
-    if (bracket > 0)
-        family.truncate(bracket);
-    return family;
-}
-
-QStringList DatabaseFamilies()
-{
-    QStringList families;
-    for (const QString& f : QFontDatabase::families())
-        families << WithoutFoundry(f);
-    return families;
-}
-
 bool IsOtherRegionCjkFace(const QString& family)
 {
     if (!family.contains(QLatin1String("CJK"), Qt::CaseInsensitive))
@@ -87,7 +71,7 @@ QStringList ChineseFontSubstitutes(const QString& family, const QStringList& ins
 
 QStringList ChineseFontSubstitutes(const QString& family)
 {
-    return ChineseFontSubstitutes(family, DatabaseFamilies());
+    return ChineseFontSubstitutes(family, InstalledFontFamilies());
 }
 
 QStringList WindowsChineseFontNames()
@@ -100,7 +84,7 @@ QStringList WindowsChineseFontNames()
 
 void InstallFontSubstitutes()
 {
-    const QStringList installed = DatabaseFamilies();
+    const QStringList installed = InstalledFontFamilies();
     for (const QString& name : WindowsChineseFontNames()) {
         QFont::removeSubstitutions(name);
         const QStringList subs = ChineseFontSubstitutes(name, installed);
@@ -114,7 +98,7 @@ void InstallFontSubstitutes()
     if (sans.isEmpty())
         return;
     QFont font = QApplication::font();
-    const QString resolved = WithoutFoundry(QFontInfo(font).family());
+    const QString resolved = FamilyWithoutFoundry(QFontInfo(font).family());
     QStringList families;
     if (!IsOtherRegionCjkFace(resolved) && !sans.contains(resolved, Qt::CaseInsensitive))
         families << resolved;

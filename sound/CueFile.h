@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/WaveHeader.h"
+#include "sound/WaveHeader.h"
 
 typedef struct sf_private_tag SNDFILE;
 

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/WaveSynth.h"
 #include "sound/CueFile.h"
 #include "sound/RegularFile.h"
+#include "sound/WaveSynth.h"
 
 namespace tavrin {
 

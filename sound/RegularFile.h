@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/WaveHeader.h"
+#include "sound/WaveHeader.h"
 
 namespace tavrin {
 

@@ -1,9 +1,7 @@
 // The font dialog: its controls, the families it lists, the values it opens with and its colour picks.
 #include "FontDialog.h"
 
-#include <QFontDatabase>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 
 #include "DialogButtons.h"
@@ -14,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/FixedDialogFrame.h"
 #include "platform/FontSubstitutes.h"
+#include "platform/InstalledFonts.h"
 #include "platform/MessageBox.h"
 #include "platform/QtColors.h"
 
@@ -154,12 +153,7 @@ FontDialog::FontDialog(const FontDialogValues& shown, QWidget* parent) : QDialog
 
 void FontDialog::listFamilies()
 {
-    // Fontconfig lists a family once per foundry ("C059 [urw]"); the name alone finds it.
-    static const QRegularExpression foundry(QStringLiteral(" \\[[^\\]]*\\]$"));
-    QStringList families;
-    for (const QString& family : QFontDatabase::families())
-        if (!QFontDatabase::isPrivateFamily(family))
-            families << QString(family).remove(foundry);
+    QStringList families = InstalledFontFamilies();
     // The Windows names the display draws in an installed face ("宋体", the first run's font).
     const QStringList installed = families;
     for (const QString& name : WindowsChineseFontNames())

@@ -1,9 +1,11 @@
 #!/bin/bash
 # The layers include only downward: core/ includes nothing of platform/ or ui/, platform/ nothing
-# of ui/, and ui/ is a tree: the main window over its dialogs over their widgets.
+# of ui/, and ui/ is a tree: the main window over its dialogs over their widgets. sound/ includes
+# nothing outside itself (core/ neither). Nothing outside bench/ includes from bench/, and nothing
+# outside tests/ from tests/ (whose support/ headers the tests find by their include path).
 # Usage: includes_point_downward.sh <source dir>
 set -u
-src=$1
+src=$(cd "$1" && pwd -P) || exit 1
 faults=0
 
 fault() {
@@ -18,6 +20,30 @@ done | grep . && faults=$((faults + 1))
 for f in "$src"/platform/*.h "$src"/platform/*.cpp; do
     grep -Hn '#include "ui/' "$f" | while read -r line; do echo "platform reaches up: $line"; done
 done | grep . && faults=$((faults + 1))
+
+# Every source file, relative to the top: in the folders that have their own CMakeLists.txt (a
+# build folder has none). A quoted include is found beside the including file, from the top of
+# the tree, or from tests/ (the tests' include path); one found nowhere is a generated file.
+cd "$src" || exit 1
+while read -r f; do
+    own=${f%%/*}
+    while read -r name; do
+        if [ -f "${f%/*}/$name" ]; then path=${f%/*}/$name
+        elif [ -f "$name" ]; then path=$name
+        elif [ -f "tests/$name" ]; then path=tests/$name
+        else continue
+        fi
+        [[ $path == *..* ]] && path=$(realpath -m --relative-to=. "$path")
+        folder=${path%%/*}
+        [ "$folder" != "$own" ] || continue
+        case $folder in
+            bench | tests) fault "$f includes $name from $folder/" ;;
+            *) [ "$own" = sound ] && fault "$f includes $name from $folder/: sound/ stands alone" ;;
+        esac
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$f")
+done < <(for dir in */; do
+    [ -f "$dir/CMakeLists.txt" ] && find "${dir%/}" \( -name '*.h' -o -name '*.cpp' \) -type f
+done)
 
 # Within ui/: 3 the main window, 2 the dialogs, 1 the widgets they are made of.
 level() {

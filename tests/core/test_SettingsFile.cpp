@@ -15,7 +15,7 @@
 #include "core/ProgramDir.h"
 #include "core/SettingsFile.h"
 #include "support/TempDir.h"
-#include "support/Unprivileged.h"
+#include "tools/Unprivileged.h"
 
 using namespace tavrin;
 using namespace std::string_literals;

@@ -21,7 +21,7 @@
 #include "core/AtomicFile.h"
 #include "core/SettingsFile.h"
 #include "support/TempDir.h"
-#include "support/Unprivileged.h"
+#include "tools/Unprivileged.h"
 
 namespace fs = std::filesystem;
 using tavrin::SettingsFile;

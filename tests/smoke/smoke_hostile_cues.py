@@ -21,6 +21,9 @@ build = os.path.dirname(exe)
 work = tempfile.mkdtemp(prefix="tavrin-cues-").encode()
 owned = []
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import processes  # noqa: E402  (found through the path above)
+
 
 def fail(msg):
     print(f"FAIL: {msg}")
@@ -193,11 +196,5 @@ if __name__ == "__main__":
     try:
         main()
     finally:
-        for p in reversed(owned):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(3)
-                except subprocess.TimeoutExpired:
-                    p.kill()
+        processes.stop_all(owned)
         shutil.rmtree(work, ignore_errors=True)

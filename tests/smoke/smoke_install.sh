@@ -23,6 +23,7 @@ bash "$source_dir/scripts/install-program" install "$build" "$prefix" >"$work/in
 # --- The layout.
 [ -x "$lib/tavrin" ] && ! [ -L "$lib/tavrin" ] || fail "no executable file $lib/tavrin"
 for cue in start warn end; do [ -s "$lib/wave/$cue.wav" ] || fail "no wave/$cue.wav"; done
+diff -r "$build/wave" "$lib/wave" >/dev/null || fail "the installed wave folder is not the built one"
 [ -L "$prefix/bin/tavrin" ] || fail "bin/tavrin is not a link"
 [ "$(readlink -f "$prefix/bin/tavrin")" = "$(readlink -f "$lib/tavrin")" ] || fail "bin/tavrin does not lead to lib/tavrin/tavrin"
 # The built program and its sound module, without the build's debugging data.

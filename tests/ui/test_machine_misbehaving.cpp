@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/WaveSynth.h"
 #include "platform/SoundCuePlayer.h"
+#include "sound/WaveSynth.h"
 
 namespace {
 

@@ -1,22 +1,25 @@
-// Writes the program's cue sounds: wavegen <name> <file> [<name> <file>...].
+// Writes the program's cue sounds, one file for every cue, into a folder: wavegen <wave folder>.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 
-#include "core/WaveSynth.h"
+#include "core/Cues.h"
+#include "sound/WaveSynth.h"
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || argc % 2 == 0) {
-        std::fprintf(stderr, "usage: wavegen <name> <file> [<name> <file>...]\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: wavegen <wave folder>\n");
         return 2;
     }
     try {
-        for (int i = 1; i + 1 < argc; i += 2) {
-            const std::filesystem::path file = argv[i + 1];
-            const auto bytes = tavrin::SynthesiseCue(argv[i]);
-            if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+        const std::filesystem::path folder = argv[1];
+        std::filesystem::create_directories(folder);
+        for (const tavrin::Cue cue : tavrin::kCues) {
+            const std::string_view name = tavrin::CueName(cue);
+            const std::filesystem::path file = folder / name;
+            const auto bytes = tavrin::SynthesiseCue(name);
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
             if (!out.flush()) {

@@ -1,4 +1,4 @@
-#include "core/WaveHeader.h"
+#include "sound/WaveHeader.h"
 
 #include <algorithm>
 #include <cstring>

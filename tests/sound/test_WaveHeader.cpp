@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/WaveHeader.h"
+#include "sound/WaveHeader.h"
 #include "support/WaveBytes.h"
 
 using namespace tavrin;

@@ -1,5 +1,5 @@
-// Runs a piece of a test as a user whom permission bits bind: root writes anywhere, so a test
-// run as root hands the work to a forked child that has given root up.
+// Runs a piece of a test or a benchmark as a user whom permission bits bind: root writes
+// anywhere, so work run as root is handed to a forked child that has given root up.
 #pragma once
 
 #include <grp.h>

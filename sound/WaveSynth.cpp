@@ -1,4 +1,4 @@
-#include "core/WaveSynth.h"
+#include "sound/WaveSynth.h"
 
 #include <algorithm>
 #include <cmath>
