@@ -25,8 +25,8 @@ std::optional<QMargins> TitledFrame(const QWidget* window)
     if (!window || !window->isVisible())
         return std::nullopt;
     const auto frame = X11FrameExtents(window->windowHandle());
-    // A frame's title bar is at its top; without one the window is undecorated for now.
-    if (!frame || frame->top() <= frame->bottom())
+    // Without a title bar the window is undecorated for now.
+    if (!frame || !HasTitleBar(*frame))
         return std::nullopt;
     return frame;
 }

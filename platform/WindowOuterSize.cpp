@@ -8,18 +8,6 @@
 
 #include "X11Frame.h"
 
-namespace {
-
-// Window managers draw the title bar at the top of the frame. A frame whose top is no thicker
-// than its bottom is a bare border or nothing: what one leaves when it takes the decoration
-// away itself, or draws none.
-bool HasTitleBar(const QMargins& frame)
-{
-    return frame.top() > frame.bottom();
-}
-
-} // namespace
-
 WindowOuterSize& WindowOuterSize::Of(QWidget* window)
 {
     window = window->window();
