@@ -1,5 +1,6 @@
 // SetFixedDialogFrame: the flags, the fixed size at the first showing, and minimising undone.
 #include "FixedDialogFrame.h"
+#include "FrameOnScreen.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -22,10 +23,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == dialog_) {
-            if (event->type() == QEvent::Show && !sized_) {
+            if (event->type() == QEvent::Show && !event->spontaneous()) {
                 // Before the window maps, so the window manager sees a fixed size from the start.
-                sized_ = true;
-                dialog_->setFixedSize(dialog_->size());
+                if (!sized_) {
+                    sized_ = true;
+                    dialog_->setFixedSize(dialog_->size());
+                }
+                // Placed here, the dialog is moved: QDialog's own placing does not run.
+                PlaceOnOwner(dialog_, dialog_->parentWidget());
             } else if (event->type() == QEvent::WindowStateChange && dialog_->isMinimized()) {
                 // After the state change has run its course.
                 QTimer::singleShot(0, this, &FixedDialogFrame::BringBack);

@@ -8,11 +8,11 @@
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 #include <xcb/xcb.h>
 
 #include "FixedDialogFrame.h"
+#include "FrameOnScreen.h"
 #include "core/ErrorText.h"
 
 namespace {
@@ -53,19 +53,8 @@ QWidget* BoxOwner()
     return nullptr;
 }
 
-// `size` centred on `owner`, moved inside `area` as far as it fits there.
-QRect CentredWithin(const QRect& owner, QSize size, const QRect& area)
-{
-    QRect placed(QPoint(), size);
-    placed.moveCenter(owner.center());
-    placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() + 1 - placed.width())));
-    placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() + 1 - placed.height())));
-    return placed;
-}
-
 // A box with an owner: wide enough for its caption beside the icon and buttons a window
-// manager puts in a title bar, and centred on its owner, client area on client area. (Qt's own
-// placing guesses the owner's frame, and guesses wrong for a borderless or fresh window.)
+// manager puts in a title bar, and placed on its owner once it has its final size.
 class OwnedMessageBox : public QMessageBox {
 public:
     OwnedMessageBox(Icon icon, const QString& caption, const QString& text, QWidget* owner)
@@ -79,9 +68,9 @@ public:
         QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
         titleFont.setBold(true);
         const QFontMetrics metrics(titleFont);
-        titleBarHeight_ = metrics.height() + 8;
-        constexpr int TitleBarItems = 5; // the window's icon and up to four buttons
-        const int width = metrics.horizontalAdvance(caption) + TitleBarItems * titleBarHeight_;
+        const int titleBarHeight = metrics.height() + 8; // about a window manager's, in the title font
+        constexpr int TitleBarItems = 5;                 // the window's icon and up to four buttons
+        const int width = metrics.horizontalAdvance(caption) + TitleBarItems * titleBarHeight;
         if (auto* grid = qobject_cast<QGridLayout*>(layout()))
             grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0,
                           1, grid->columnCount());
@@ -90,19 +79,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
-        QMessageBox::showEvent(event); // takes its final size and Qt's guess of a place
+        QMessageBox::showEvent(event); // takes its final size
         QWidget* owner = parentWidget();
         if (!owner || event->spontaneous())
             return;
-        // The client's geometry: the window manager puts the client there and its frame around it.
-        const QRect ownerClient(owner->mapToGlobal(QPoint(0, 0)), owner->size());
-        QRect area = owner->screen()->availableGeometry();
-        area.setTop(area.top() + titleBarHeight_);
-        setGeometry(CentredWithin(ownerClient, size(), area));
+        PlaceOnOwner(this, owner);
     }
-
-private:
-    int titleBarHeight_ = 0; // about a window manager's title bar, in the title font
 };
 
 } // namespace

@@ -32,6 +32,8 @@ QSize WindowOuterSize::OuterSize() const
 {
     if (wanted_)
         return *wanted_;
+    if (clientFilledFrame_)
+        return window_->size();
     return window_->size().grownBy(frame_.value_or(QMargins()));
 }
 
@@ -47,9 +49,31 @@ void WindowOuterSize::ReadFrame()
     // Borderless, the window manager reports no frame; the framed window's size keeps the last one.
     if (window_->windowFlags().testFlag(Qt::FramelessWindowHint))
         return;
-    if (const auto reported = ReportedFrame()) {
-        frame_ = reported;
-        ApplyWanted();
+    const auto reported = ReportedFrame();
+    if (!reported)
+        return;
+    // (Elsewhere the frame is the one Qt knows, with no window manager's undecoration to tell.)
+    undecoratedByManager_ = OnX11() && !HasTitleBar(*reported);
+    if (undecoratedByManager_)
+        return;
+    frame_ = reported;
+    NoteClientSize();
+    ApplyWanted();
+}
+
+bool WindowOuterSize::Decorated() const
+{
+    return !window_->windowFlags().testFlag(Qt::FramelessWindowHint) && !undecoratedByManager_;
+}
+
+void WindowOuterSize::NoteClientSize()
+{
+    if (Decorated()) {
+        decoratedClient_ = window_->size();
+        clientFilledFrame_ = false;
+    } else if (frame_ && window_->size() == decoratedClient_.grownBy(*frame_)) {
+        // The window manager kept the frame's place and gave it to the client (mutter does).
+        clientFilledFrame_ = true;
     }
 }
 
@@ -85,12 +109,14 @@ bool WindowOuterSize::eventFilter(QObject* watched, QEvent* event)
     if (watched == window_) {
         switch (event->type()) {
         case QEvent::Show:
+            NoteClientSize();
             ReadFrame();
             break;
         case QEvent::Resize:
             // A size the user or the window manager gave the window replaces the one asked for.
             if (wanted_ && window_->size() != clientSet_)
                 wanted_.reset();
+            NoteClientSize();
             [[fallthrough]];
         case QEvent::Move:
             if (!OnX11())

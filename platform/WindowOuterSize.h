@@ -9,9 +9,12 @@
 
 class QWidget;
 
-// A window manager reports the frame some time after the window maps, and reports none while
-// the window is borderless. This keeps the frame last reported while the window was framed, so
-// the outer size stays the framed window's size through borderless spells, moves and drags. An
+// A window manager reports the frame some time after the window maps, and reports none, a bare
+// border or a stale one while the window is borderless, whether the program or the window
+// manager itself (openbox's Un/Decorate) took the decoration away. This keeps the frame last
+// reported while the window was decorated, so the outer size stays the decorated window's size
+// through borderless spells, moves and drags; a client that the window manager grew into the
+// frame's place as the frame went (mutter does) is that size itself. An
 // outer size asked for before the frame is known is held and given to the client, less the
 // frame, as soon as the frame is reported; a resize by the user or the window manager before
 // that wins over it.
@@ -22,9 +25,9 @@ public:
     static WindowOuterSize& Of(QWidget* window);
     ~WindowOuterSize() override;
 
-    // The framed window's size: the client plus the frame last reported while framed, or the
+    // The framed window's size: the client plus the frame last reported while decorated, or the
     // size asked for while that is still waiting for the frame. Without a window manager (no
-    // frame ever reported) the client's size.
+    // decorated frame ever reported) the client's size.
     QSize OuterSize() const;
     // Asks for an outer size; until the frame is known the client takes all of it, which is
     // also the final size where no window manager frames the window.
@@ -37,12 +40,17 @@ protected:
 private:
     explicit WindowOuterSize(QWidget* window);
     void ReadFrame();
+    bool Decorated() const;
+    void NoteClientSize();
     std::optional<QMargins> ReportedFrame() const;
     void ApplyWanted();
     void ResizeClient(QSize client);
 
     QWidget* window_;
-    std::optional<QMargins> frame_; // last reported while the window was framed
+    std::optional<QMargins> frame_; // last reported while the window was decorated
+    bool undecoratedByManager_ = false; // the window manager reports a frame without a title bar
+    QSize decoratedClient_;            // the client's size while last decorated
+    bool clientFilledFrame_ = false;   // undecorated, the client grew into the frame's place
     std::optional<QSize> wanted_; // an outer size waiting for the frame
     QSize clientSet_;             // the client size this object last gave the window
 };

@@ -73,6 +73,11 @@ std::optional<QMargins> X11FrameExtents(const QWindow* window)
                     ToLogical(extents[3], ratio));
 }
 
+bool HasTitleBar(const QMargins& frame)
+{
+    return frame.top() > frame.bottom();
+}
+
 bool IsX11FrameExtentsChange(const QByteArray& eventType, const void* message, const QWindow* window)
 {
     if (eventType != "xcb_generic_event_t")

@@ -15,6 +15,11 @@ bool OnX11();
 // while it has set none (no window manager, or not yet) or when the window has no native one.
 std::optional<QMargins> X11FrameExtents(const QWindow* window);
 
+// Whether `frame` has a title bar. Window managers draw it at the top; a frame whose top is no
+// thicker than its bottom is a bare border or nothing, what one leaves when it takes the
+// decoration away itself (openbox's Un/Decorate), or draws none.
+bool HasTitleBar(const QMargins& frame);
+
 // Whether a native event of type `eventType` tells that `window`'s _NET_FRAME_EXTENTS changed.
 bool IsX11FrameExtentsChange(const QByteArray& eventType, const void* message, const QWindow* window);
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The size 退出 saves under openbox is the framed window's outer size, whatever the window went
-# through: borderless, a drag by the digits, the frame back on. Five such runs in a row save the
-# same numbers, a size the user gave the window by its frame is kept exactly, and without a
-# window manager the client's size is saved as it is.
+# through: borderless, a drag by the digits, the frame back on, the decoration taken away by
+# openbox's own window menu. Such runs in a row save the same numbers, a size the user gave the
+# window by its frame is kept exactly, and without a window manager the client's size is saved
+# as it is.
 # Runs in a copy of the program folder so the build's own set.ini is never touched.
 set -euo pipefail
 
@@ -13,29 +14,35 @@ require_tools openbox xdotool xwininfo xprop import convert
 copy_program
 start_display
 
-frame_is() { xprop -id "$wid" _NET_FRAME_EXTENTS | grep -q "= 0, 0, 0, 0"; }
-
-# One run as a gadget user has it: the stored size shows, borderless, a drag, optionally the
-# frame back on, 退出; set.ini then holds the size the run started with.
-gadget_run() {
-  local size=$1 frame_back=$2 what=$3
+# Openbox's own Un/Decorate (Alt+Space, then D) takes the decoration away behind the program's
+# back, leaving a 1-px border; a drag and 退出 then save the decorated window's size all the same.
+manager_undecorated_run() {
+  local what=$1 undecorated=""
   start_program
-  expect_outer_size "$size"
-  menu_item $BORDERLESS
-  [ -z "$wm_pid" ] || wait_for 'frame_is' "$what: a frame is left after borderless"
+  expect_outer_size 473x149
+  for _ in 1 2 3; do
+    xdotool windowactivate --sync "$wid" key alt+space
+    sleep 0.3
+    xdotool key d
+    for _ in $(seq 40); do
+      xprop -id "$wid" _NET_WM_STATE | grep -q _OB_WM_STATE_UNDECORATED && { undecorated=1; break; }
+      sleep 0.05
+    done
+    [ -n "$undecorated" ] && break
+    xdotool key Escape
+  done
+  [ -n "$undecorated" ] || fail "$what: openbox's window menu did not undecorate the window"
   drag_by_digit 30 20 "$what"
-  if [ "$frame_back" = framed ]; then
-    menu_item $BORDERLESS
-    wait_for '! frame_is' "$what: no frame came back"
-  fi
   exit_through_menu
-  expect_ini_size "${size%x*}" "${size#*x}"
+  expect_ini_size 473 149
 }
 
 start_wm
 gadget_run 473x149 borderless "run 1"
 gadget_run 473x149 borderless "run 2"
 gadget_run 473x149 framed "run 3, frame back on"
+manager_undecorated_run "undecorated by openbox"
+manager_undecorated_run "undecorated by openbox again"
 
 # The user resizes by the frame's bottom-right corner; that outer size is saved exactly.
 start_program

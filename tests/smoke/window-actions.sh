@@ -24,6 +24,22 @@ outer_size() {
   echo "$((w + l + r))x$((h + t + b))"
 }
 
+# Absolute x, y, width and height of a window.
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# Whether the window manager's frame is gone: the client's outermost window below the root (a
+# frame where there is one, the client itself where the window manager let it go) is the client's
+# size and place. (_NET_FRAME_EXTENTS does not tell: mutter keeps reporting the old frame.)
+frame_gone() {
+  local outer=$wid tree
+  while tree=$(xwininfo -id "$outer" -tree) && ! grep -q 'Parent window id: .*(the root window)' <<<"$tree"; do
+    outer=$(awk '/Parent window id:/ {print $4; exit}' <<<"$tree")
+  done
+  [ "$(window_geometry "$outer")" = "$(window_geometry "$wid")" ]
+}
+
 # Polls a condition for up to five seconds: a loaded machine can be slow to redecorate.
 wait_for() {
   for _ in $(seq 100); do
@@ -155,4 +171,21 @@ exit_through_menu() {
     xdotool key Escape 2>/dev/null || true
   done
   fail "the program did not end after the menu's exit"
+}
+
+# One run as a gadget user has it: the stored size shows, borderless, a drag, optionally the
+# frame back on, 退出; set.ini then holds the size the run started with.
+gadget_run() {
+  local size=$1 frame_back=$2 what=$3
+  start_program
+  expect_outer_size "$size"
+  menu_item $BORDERLESS
+  [ -z "$wm_pid" ] || wait_for 'frame_gone' "$what: a frame is left after borderless"
+  drag_by_digit 30 20 "$what"
+  if [ "$frame_back" = framed ]; then
+    menu_item $BORDERLESS
+    wait_for '! frame_gone' "$what: no frame came back"
+  fi
+  exit_through_menu
+  expect_ini_size "${size%x*}" "${size#*x}"
 }
