@@ -73,6 +73,17 @@ start_wm() {
     *) fail "unknown window manager $WM_NAME" ;;
   esac
   command -v "${cmd[0]}" >/dev/null || fail "${cmd[0]} is missing (scripts/install-deps --desktops installs it)"
+  # xfwm4 reads its settings from xfconfd, which a session bus starts on demand: a bus of its
+  # own, with the settings kept in the scratch folder so no run sees another's.
+  if [[ $WM_NAME == xfwm4* ]]; then
+    local bus
+    command -v dbus-daemon >/dev/null || fail "dbus-daemon is missing (scripts/install-deps --desktops installs it)"
+    mkdir -p "$work/wm-config"
+    bus=$(XDG_CONFIG_HOME="$work/wm-config" NO_AT_BRIDGE=1 dbus-daemon --session --fork --print-address=1 --print-pid=1) \
+      || fail "no session bus for $WM_NAME"
+    pids+=("$(sed -n 2p <<<"$bus")")
+    env_prefix=(env DBUS_SESSION_BUS_ADDRESS="$(head -n1 <<<"$bus")" XDG_CONFIG_HOME="$work/wm-config" NO_AT_BRIDGE=1)
+  fi
   "${env_prefix[@]}" "${cmd[@]}" >"$work/wm.log" 2>&1 &
   wm_pid=$!
   pids+=($wm_pid)
