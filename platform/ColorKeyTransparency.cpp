@@ -2,6 +2,7 @@
 #include "ColorKeyTransparency.h"
 
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QPaintEvent>
@@ -71,6 +72,10 @@ void ColorKeyTransparency::SetEnabled(bool enabled)
         return;
     enabled_ = enabled;
     Follow(window_, enabled_);
+    if (enabled_)
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    else
+        QCoreApplication::instance()->removeNativeEventFilter(this);
     if (!enabled_)
         delete compositor_;
     ChooseMethod();
@@ -221,6 +226,7 @@ bool ColorKeyTransparency::eventFilter(QObject* watched, QEvent* event)
         // A new native window has none of the old one's shape, and perhaps another visual.
         if (watched == window_) {
             sendWhole_ = true;
+            placeInFrame_.reset();
             ChooseMethod();
         }
         break;
@@ -228,4 +234,30 @@ bool ColorKeyTransparency::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool ColorKeyTransparency::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    // The client moved inside its frame: the frame came, went or changed. Some window managers
+    // build the frame's own input shape from the client's only when that changes, and keep
+    // one laid out for the old frame; sent again, the shape is taken up with the new frame.
+    // Qt may fold the server's notice of the move into the window manager's synthetic one
+    // that follows: the place is asked for.
+    const WId native = NativeWindow();
+    if (!native || method_ == Method::None || !IsX11ConfigureNotify(eventType, message, native))
+        return false;
+    if (const auto place = X11PlaceInParent(native); place && place != placeInFrame_) {
+        placeInFrame_ = place;
+        ResendShape();
+    }
+    // Left for Qt to see as well.
+    return false;
+}
+
+void ColorKeyTransparency::ResendShape()
+{
+    if (method_ == Method::None)
+        return;
+    sendWhole_ = true;
+    Repainted(QRegion());
 }

@@ -1,12 +1,14 @@
 // Colour-key transparency of a top-level window: blended with the desktop under a compositing manager, cut out by a window shape without one.
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRegion>
 #include <QWindow>
+#include <optional>
 
 class CompositorWatch;
 class QWidget;
@@ -24,7 +26,7 @@ class QWidget;
 // is looked at again where the repaint left it (the backing store), and only what changed
 // there goes to the X server. Without an X server
 // (offscreen) the drawn pixels are followed all the same but the window is left whole.
-class ColorKeyTransparency : public QObject {
+class ColorKeyTransparency : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     // The transparency of `window`'s top-level window, made on first use and owned by it. Made
@@ -53,6 +55,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     explicit ColorKeyTransparency(QWidget* window);
@@ -64,6 +67,8 @@ private:
     void RepaintAll();
     void Repainted(const QRegion& region);
     void UpdateShape();
+    // Sends the whole shape again, unchanged.
+    void ResendShape();
     // The window's pixels in `area`, in device pixels, as they were last painted.
     QImage Pixels(const QRect& area);
 
@@ -77,4 +82,5 @@ private:
     bool sendWhole_ = false; // the server's shape is not drawn_: send it all
     bool updatePosted_ = false;
     bool rendering_ = false;
+    std::optional<QPoint> placeInFrame_; // where the window manager last put the client in its frame
 };
