@@ -10,6 +10,8 @@
 #include <QWindow>
 #include <optional>
 
+#include "X11Shape.h"
+
 class CompositorWatch;
 class QWidget;
 
@@ -53,6 +55,9 @@ public:
     // The window's pixels that are shown (Shape) or take the pointer (Blended), in device pixels.
     QRegion DrawnPixels() const { return drawn_; }
 
+    // To be called just before the window manager's frame is taken away or given back.
+    void FrameChanging(bool frameless);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -67,6 +72,8 @@ private:
     void RepaintAll();
     void Repainted(const QRegion& region);
     void UpdateShape();
+    // The shape that the window's drawn pixels go to, for the method and the frame of now.
+    ShapeKind WantedKind() const;
     // Sends the whole shape again, unchanged.
     void ResendShape();
     // The window's pixels in `area`, in device pixels, as they were last painted.
@@ -78,6 +85,7 @@ private:
     Method method_ = Method::None;
     QPointer<CompositorWatch> compositor_;
     QRegion drawn_;     // device pixels, as the X server has them
+    ShapeKind kind_ = ShapeKind::Bounding; // the shape drawn_ was last sent to
     QRegion repainted_; // logical pixels repainted since the shape was last brought up to date
     bool sendWhole_ = false; // the server's shape is not drawn_: send it all
     bool updatePosted_ = false;

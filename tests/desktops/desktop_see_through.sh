@@ -8,7 +8,7 @@
 set -euo pipefail
 
 if [ $# -lt 3 ]; then
-  for wm in xfwm4-compositor; do
+  for wm in xfwm4-compositor metacity-compositor marco-compositor; do
     echo "--- $wm"
     bash "$0" "$1" "$2" "$wm" || exit $?
   done
@@ -35,24 +35,34 @@ start_program
 xdotool windowactivate --sync "$wid"
 menu_item $TRANSPARENT
 menu_item $BORDERLESS
-# The frame window shrinks to the client (not every window manager updates _NET_FRAME_EXTENTS).
-frame_size() {
+# The frame window goes or shrinks to the client (not every window manager updates
+# _NET_FRAME_EXTENTS at once).
+frame_gone() {
   local frame
   frame=$(xwininfo -id "$wid" -children | awk '/Parent window id:/ {print $4}')
-  xwininfo -id "$frame" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+  xwininfo -id "$frame" | grep -q '(the root window)' && return
+  [ "$(xwininfo -id "$frame" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" = "$(client_w)x$(client_h)" ]
 }
-wait_for '[ "$(frame_size)" = "$(client_w)x$(client_h)" ]' "$wm: a frame is left after borderless"
+wait_for frame_gone "$wm: a frame is left after borderless"
 sleep 1
-what="borderless see-through, $wm"
-opened=""
-shoot
-digit_pixel "$what"
-xdotool mousemove "$DIGIT_X" "$DIGIT_Y" click 3
-for _ in $(seq 40); do other_window_mapped && { opened=1; break; }; sleep 0.05; done
-[ -n "$opened" ] || fail "$what: a right click on a digit opened no menu"
-xdotool key Escape
-for _ in $(seq 40); do other_window_mapped || break; sleep 0.05; done
-drag_by_digit 80 60 "$what"
+# A right click on a digit opens the menu (closed again).
+expect_menu_on_digit() {
+  local opened=""
+  shoot
+  digit_pixel "$1"
+  xdotool mousemove "$DIGIT_X" "$DIGIT_Y" click 3
+  for _ in $(seq 40); do other_window_mapped && { opened=1; break; }; sleep 0.05; done
+  [ -n "$opened" ] || fail "$1: a right click on a digit opened no menu"
+  xdotool key Escape
+  for _ in $(seq 40); do other_window_mapped || break; sleep 0.05; done
+}
+expect_menu_on_digit "borderless see-through, $wm"
+drag_by_digit 80 60 "borderless see-through, $wm"
+
+# The frame comes back around the see-through window, whose digits still take the mouse.
+menu_item $BORDERLESS
+wait_for '! frame_gone' "$wm: no frame came back"
+expect_menu_on_digit "framed again, see-through, $wm"
 stop_program
 
 # Framed and see-through: the frame must not take the pointer where the digits are not.
