@@ -2,6 +2,7 @@
 #include "ColorKeyTransparency.h"
 
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QPaintEvent>
@@ -71,6 +72,10 @@ void ColorKeyTransparency::SetEnabled(bool enabled)
         return;
     enabled_ = enabled;
     Follow(window_, enabled_);
+    if (enabled_)
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    else
+        QCoreApplication::instance()->removeNativeEventFilter(this);
     if (!enabled_)
         delete compositor_;
     ChooseMethod();
@@ -119,9 +124,9 @@ void ColorKeyTransparency::ChooseMethod()
         method = blends ? Method::Blended : Method::Shape;
     }
     if (method != method_) {
-        // The other method's shape goes: the window shows whole, or takes the pointer everywhere.
-        if (native && X11Connected() && method_ != Method::None)
-            ClearWindowShape(native, method_ == Method::Blended ? ShapeKind::Input : ShapeKind::Bounding);
+        // Disabled, the window shows whole and takes the pointer everywhere again.
+        if (native && X11Connected() && method == Method::None)
+            ClearWindowShape(native, kind_);
         // Only blending changes what the widgets paint.
         if ((method == Method::Blended) != (method_ == Method::Blended))
             RepaintAll();
@@ -167,14 +172,39 @@ void ColorKeyTransparency::UpdateShape()
     // Not Qt's window mask: Qt would clip the widgets' repaints to it, and send all of it each time.
     const WId native = NativeWindow();
     if (native && X11Connected()) {
-        const ShapeKind kind = method_ == Method::Blended ? ShapeKind::Input : ShapeKind::Bounding;
-        if (sendWhole_)
+        const ShapeKind kind = WantedKind();
+        if (sendWhole_ || kind != kind_)
             SetWindowShape(native, kind, drawn);
         else
             ChangeWindowShape(native, kind, drawn - drawn_, drawn_ - drawn);
+        if (kind != kind_)
+            ClearWindowShape(native, kind_);
+        kind_ = kind;
         sendWhole_ = false;
     }
     drawn_ = std::move(drawn);
+}
+
+ShapeKind ColorKeyTransparency::WantedKind() const
+{
+    // Blended in a frame, the bounding shape too, which window managers build their frame's
+    // shape from: without it, some compositing ones give the frame the pointer over the
+    // client's see-through part. Without a frame the input shape alone: xfwm4 does not take a
+    // shaped client's frame away.
+    const bool framed = !window_->windowFlags().testFlag(Qt::FramelessWindowHint);
+    return method_ == Method::Shape || framed ? ShapeKind::Bounding : ShapeKind::Input;
+}
+
+void ColorKeyTransparency::FrameChanging(bool frameless)
+{
+    // The bounding shape goes before the window manager is asked to take the frame away.
+    if (!frameless || method_ != Method::Blended || kind_ == ShapeKind::Input)
+        return;
+    if (const WId native = NativeWindow(); native && X11Connected()) {
+        SetWindowShape(native, ShapeKind::Input, drawn_);
+        ClearWindowShape(native, ShapeKind::Bounding);
+    }
+    kind_ = ShapeKind::Input;
 }
 
 QImage ColorKeyTransparency::Pixels(const QRect& area)
@@ -221,6 +251,7 @@ bool ColorKeyTransparency::eventFilter(QObject* watched, QEvent* event)
         // A new native window has none of the old one's shape, and perhaps another visual.
         if (watched == window_) {
             sendWhole_ = true;
+            placeInFrame_.reset();
             ChooseMethod();
         }
         break;
@@ -228,4 +259,30 @@ bool ColorKeyTransparency::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool ColorKeyTransparency::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    // The client moved inside its frame: the frame came, went or changed. Some window managers
+    // build the frame's own input shape from the client's only when that changes, and keep
+    // one laid out for the old frame; sent again, the shape is taken up with the new frame.
+    // Qt may fold the server's notice of the move into the window manager's synthetic one
+    // that follows: the place is asked for.
+    const WId native = NativeWindow();
+    if (!native || method_ == Method::None || !IsX11ConfigureNotify(eventType, message, native))
+        return false;
+    if (const auto place = X11PlaceInParent(native); place && place != placeInFrame_) {
+        placeInFrame_ = place;
+        ResendShape();
+    }
+    // Left for Qt to see as well.
+    return false;
+}
+
+void ColorKeyTransparency::ResendShape()
+{
+    if (method_ == Method::None)
+        return;
+    sendWhole_ = true;
+    Repainted(QRegion());
 }

@@ -1,12 +1,16 @@
 // Colour-key transparency of a top-level window: blended with the desktop under a compositing manager, cut out by a window shape without one.
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRegion>
 #include <QWindow>
+#include <optional>
+
+#include "X11Shape.h"
 
 class CompositorWatch;
 class QWidget;
@@ -24,7 +28,7 @@ class QWidget;
 // is looked at again where the repaint left it (the backing store), and only what changed
 // there goes to the X server. Without an X server
 // (offscreen) the drawn pixels are followed all the same but the window is left whole.
-class ColorKeyTransparency : public QObject {
+class ColorKeyTransparency : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     // The transparency of `window`'s top-level window, made on first use and owned by it. Made
@@ -51,8 +55,12 @@ public:
     // The window's pixels that are shown (Shape) or take the pointer (Blended), in device pixels.
     QRegion DrawnPixels() const { return drawn_; }
 
+    // To be called just before the window manager's frame is taken away or given back.
+    void FrameChanging(bool frameless);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     explicit ColorKeyTransparency(QWidget* window);
@@ -64,6 +72,10 @@ private:
     void RepaintAll();
     void Repainted(const QRegion& region);
     void UpdateShape();
+    // The shape that the window's drawn pixels go to, for the method and the frame of now.
+    ShapeKind WantedKind() const;
+    // Sends the whole shape again, unchanged.
+    void ResendShape();
     // The window's pixels in `area`, in device pixels, as they were last painted.
     QImage Pixels(const QRect& area);
 
@@ -73,8 +85,10 @@ private:
     Method method_ = Method::None;
     QPointer<CompositorWatch> compositor_;
     QRegion drawn_;     // device pixels, as the X server has them
+    ShapeKind kind_ = ShapeKind::Bounding; // the shape drawn_ was last sent to
     QRegion repainted_; // logical pixels repainted since the shape was last brought up to date
     bool sendWhole_ = false; // the server's shape is not drawn_: send it all
     bool updatePosted_ = false;
     bool rendering_ = false;
+    std::optional<QPoint> placeInFrame_; // where the window manager last put the client in its frame
 };

@@ -75,3 +75,26 @@ bool WindowHasAlphaChannel(WId window)
         xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), nullptr), &free);
     return geometry && geometry->depth == 32;
 }
+
+bool IsX11ConfigureNotify(const QByteArray& eventType, const void* message, WId window)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    // The high bit marks one a window manager sent (telling the place on the screen).
+    if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY)
+        return false;
+    return reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == xcb_window_t(window);
+}
+
+std::optional<QPoint> X11PlaceInParent(WId window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return std::nullopt;
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), nullptr), &free);
+    if (!geometry)
+        return std::nullopt;
+    return QPoint(geometry->x, geometry->y);
+}

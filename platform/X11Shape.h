@@ -1,8 +1,11 @@
 // The X server's shapes of a native window: what of it is shown (bounding) and what takes the pointer (input).
 #pragma once
 
+#include <QByteArray>
+#include <QPoint>
 #include <QRegion>
 #include <QWindow>
+#include <optional>
 
 // Whether the program talks to an X server (not offscreen, not on another platform).
 bool X11Connected();
@@ -20,3 +23,9 @@ void ClearWindowShape(WId window, ShapeKind kind);
 // Whether the native window was made with an alpha channel (a 32-bit visual), which a
 // compositing manager blends with what is below it.
 bool WindowHasAlphaChannel(WId window);
+
+// Whether a native event of type `eventType` tells that the native window `window` was moved or
+// resized, on the screen or inside its parent (the window manager's frame).
+bool IsX11ConfigureNotify(const QByteArray& eventType, const void* message, WId window);
+// Where the native window `window` lies inside its parent; nothing without an X server.
+std::optional<QPoint> X11PlaceInParent(WId window);

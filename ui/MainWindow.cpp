@@ -395,6 +395,7 @@ void MainWindow::toggleBorderless()
 {
     borderlessAction->setChecked(!borderlessAction->isChecked());
     // Only the frame changes: the countdown, its place on the screen and the other mode stay.
+    ColorKeyTransparency::Of(this).FrameChanging(borderlessAction->isChecked());
     SetFrameless(this, borderlessAction->isChecked());
 }
 
