@@ -8,12 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/SettingsFile.h"
-#include "support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +55,39 @@ void Close(const fs::path& file, int round)
     settings.WriteText("set", "backcolor", round % 2 ? "clNavy" : "clMaroon");
 }
 
+// The user the in-place rounds run as: "nobody" for root, which writes anywhere, else ourselves.
+uid_t InPlaceUid()
+{
+    return ::geteuid() == 0 ? 65534 : ::geteuid();
+}
+gid_t InPlaceGid()
+{
+    return ::geteuid() == 0 ? 65534 : ::getegid();
+}
+
+// Runs `body` in a forked child as InPlaceUid(); the child's exit status, or -1 when it did not
+// exit on its own. 125: it could not give root up; 126: an exception left the body.
+template <typename Body>
+int RunAsInPlaceUser(Body body)
+{
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(InPlaceGid()) != 0 || ::setuid(InPlaceUid()) != 0))
+            ::_exit(125);
+        int status = 126;
+        try {
+            status = body();
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 double TimedCloseMs(const fs::path& file, int round)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -85,11 +119,11 @@ int main(int argc, char** argv)
 
     // In place: the folder takes no new file but set.ini is writable, for a user whom the
     // permission bits bind (root hands the work to "nobody").
-    ::chown(folder.c_str(), unprivileged::Uid(), unprivileged::Gid());
-    ::chown(file.c_str(), unprivileged::Uid(), unprivileged::Gid());
+    ::chown(folder.c_str(), InPlaceUid(), InPlaceGid());
+    ::chown(file.c_str(), InPlaceUid(), InPlaceGid());
     ::chmod(folder.c_str(), 0555);
     for (int round = 0; round < rounds; ++round) {
-        const int status = unprivileged::Run([&] {
+        const int status = RunAsInPlaceUser([&] {
             std::printf("close in-place %d MB %.0f ms\n", megabytes, TimedCloseMs(file, rounds + round));
             std::fflush(stdout);
             return 0;
