@@ -1,5 +1,5 @@
 // Program entry.
-#include "app/Program.h"
+#include "app/RunProgram.h"
 
 int main(int argc, char** argv)
 {

@@ -11,9 +11,10 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
+#include "core/CountdownKeys.h"
+#include "core/SettingsFile.h"
 #include "platform/ColorKeyTransparency.h"
 #include "ui/MainWindow.h"
 
@@ -43,8 +44,10 @@ double MedianUs(F&& once, P prepare = [](int) {})
 
 void WriteSettings(const QString& dir, bool led)
 {
-    std::ofstream(QDir(dir).filePath(QStringLiteral("set.ini")).toStdString())
-        << "[set]\ntime=5999\noneover=10\nshowled=" << (led ? 1 : 0) << "\n";
+    tavrin::SettingsFile settings(QDir(dir).filePath(QStringLiteral("set.ini")).toStdString());
+    tavrin::WriteLengthText(settings, "5999");
+    tavrin::WriteReminderText(settings, "10");
+    tavrin::WriteShowLed(settings, led);
 }
 
 // Runs the event loop for `ms`.

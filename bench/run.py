@@ -384,7 +384,7 @@ METHOD = """
 How each figure is taken (bench/run.py):
 - Start-up: from just before the process is spawned to the end of the event-loop pass that painted
   the first widget (the frame has been flushed to the X server), both read on CLOCK_MONOTONIC. The
-  program prints that stamp only when TAVRIN_BENCH_FIRST_FRAME is set (bench/BenchHooks, built into tavrin-bench only); the
+  program prints that stamp only when TAVRIN_BENCH_FIRST_FRAME is set (bench/ScriptAndObserve, built into tavrin-bench only); the
   reference prints it the same way. Runs alternate between the two programs.
 - Memory: RSS and PSS from /proc/PID/smaps_rollup 5 s after spawning, both programs running side by
   side so that they share the libraries alike; median of 3.

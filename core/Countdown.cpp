@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/ColorText.h"
+#include "core/CountdownKeys.h"
 #include "core/IntText.h"
 #include "core/SettingsFile.h"
 
@@ -60,9 +61,9 @@ std::optional<std::int32_t> ReadSecondsForm(std::string_view text)
 LoadedCountdown LoadCountdown(const SettingsFile& file, CountdownState& state)
 {
     LoadedCountdown loaded;
-    loaded.ShowLed = file.ReadFlag("set", "showled", false);
-    state.RemainingSeconds = file.ReadNumber("set", "time", 60);
-    state.ReminderSeconds = file.ReadNumber("set", "oneover", 10);
+    loaded.ShowLed = ReadShowLed(file);
+    state.RemainingSeconds = ReadLengthSeconds(file);
+    state.ReminderSeconds = ReadReminderSeconds(file);
     state.MinutesMode = state.RemainingSeconds > 60;
     loaded.DisplayText = FormatDisplay(state.RemainingSeconds, state.MinutesMode);
     return loaded;

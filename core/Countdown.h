@@ -29,8 +29,8 @@ struct LoadedCountdown {
     std::string DisplayText;
 };
 
-// Reads "showled", "time" and "oneover" and sets RemainingSeconds, ReminderSeconds and
-// MinutesMode. The colours (counting colour, background) are the caller's to apply.
+// Reads the LED choice, the length and the reminder (CountdownKeys.h), in that order, and sets
+// RemainingSeconds, ReminderSeconds and MinutesMode. The colours (counting colour, background) are the caller's to apply.
 LoadedCountdown LoadCountdown(const SettingsFile& file, CountdownState& state);
 
 // The display of `seconds`: minutes form "mm:ss", else "%.2d" above 10 and "%.1d" otherwise.

@@ -7,14 +7,13 @@
 #include "DialogButtons.h"
 #include "DialogLook.h"
 #include "DigitField.h"
+#include "core/CountdownKeys.h"
 #include "core/IntText.h"
 #include "core/SettingsFile.h"
 #include "platform/Application.h"
 #include "platform/FixedDialogFrame.h"
 
 namespace {
-
-constexpr auto kSection = "set";
 
 // Longer countdowns still count, but the display only has minutes.
 constexpr int kLongestShownSeconds = 3600;
@@ -90,9 +89,9 @@ TimeDialog::TimeDialog(std::filesystem::path settingsPath, std::function<void()>
 void TimeDialog::loadSettings()
 {
     const tavrin::SettingsFile file(settingsPath_);
-    ledCheck->setChecked(file.ReadFlag(kSection, "showled", false));
-    lengthEdit->setText(QString::fromStdString(file.ReadText(kSection, "time", "")));
-    reminderEdit->setText(QString::fromStdString(file.ReadText(kSection, "oneover", "")));
+    ledCheck->setChecked(tavrin::ReadShowLed(file));
+    lengthEdit->setText(QString::fromStdString(tavrin::ReadLengthText(file)));
+    reminderEdit->setText(QString::fromStdString(tavrin::ReadReminderText(file)));
 }
 
 void TimeDialog::lengthEditLeft()
@@ -106,9 +105,9 @@ void TimeDialog::confirm()
     {
         tavrin::SettingsFile file(settingsPath_);
         file.BatchWrites();
-        file.WriteFlag(kSection, "showled", ledCheck->isChecked());
-        file.WriteText(kSection, "time", lengthEdit->text().toStdString());
-        file.WriteText(kSection, "oneover", reminderEdit->text().toStdString());
+        tavrin::WriteShowLed(file, ledCheck->isChecked());
+        tavrin::WriteLengthText(file, lengthEdit->text().toStdString());
+        tavrin::WriteReminderText(file, reminderEdit->text().toStdString());
     }
     reloadCountdown_();
     close();

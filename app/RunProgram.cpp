@@ -1,5 +1,5 @@
-// The program: the application, the cue player and the main window, run until the window closes.
-#include "app/Program.h"
+// RunProgram: the application, the cue player and the main window.
+#include "app/RunProgram.h"
 
 #include <QByteArray>
 #include <cstdlib>

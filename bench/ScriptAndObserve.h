@@ -1,4 +1,4 @@
-// Hooks that let the benchmarks observe and drive the program: compiled into tavrin-bench only.
+// Scripts and observes the program for the benchmarks and the smoke tests: built into tavrin-bench only.
 #pragma once
 
 class QWidget;
@@ -10,4 +10,4 @@ class QWidget;
 //   TAVRIN_BENCH_LOG=path       appends "start", "tick" and "paint" lines with CLOCK_BOOTTIME ns
 //   TAVRIN_BENCH_REPEAT=n       restarts an ended countdown n times, one second after its end
 // Call before the window is shown.
-void InstallBenchHooks(QWidget* form);
+void ScriptAndObserve(QWidget* form);

@@ -1,5 +1,5 @@
-// InstallBenchHooks: first-frame stamp, scripted commands and a log of ticks and repaints.
-#include "BenchHooks.h"
+// ScriptAndObserve: first-frame stamp, scripted commands and a log of ticks and repaints.
+#include "bench/ScriptAndObserve.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -22,9 +22,9 @@ long long NowNs(clockid_t clock)
     return (long long)ts.tv_sec * 1'000'000'000 + ts.tv_nsec;
 }
 
-class BenchHooks : public QObject {
+class ScriptedObserver : public QObject {
 public:
-    BenchHooks(QWidget* form)
+    ScriptedObserver(QWidget* form)
         : QObject(form), form_(form)
     {
         stampFirstFrame_ = qEnvironmentVariableIntValue("TAVRIN_BENCH_FIRST_FRAME") != 0;
@@ -44,7 +44,7 @@ public:
         // Any widget's first paint: the frame is on screen once that pass has been flushed.
         qApp->installEventFilter(this);
     }
-    ~BenchHooks() override
+    ~ScriptedObserver() override
     {
         if (log_)
             std::fclose(log_);
@@ -129,10 +129,10 @@ private:
 
 } // namespace
 
-void InstallBenchHooks(QWidget* form)
+void ScriptAndObserve(QWidget* form)
 {
     if (qEnvironmentVariableIsEmpty("TAVRIN_BENCH_FIRST_FRAME") && qEnvironmentVariableIsEmpty("TAVRIN_BENCH_RUN")
         && qEnvironmentVariableIsEmpty("TAVRIN_BENCH_LOG"))
         return;
-    new BenchHooks(form);
+    new ScriptedObserver(form);
 }

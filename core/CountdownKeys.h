@@ -1,0 +1,28 @@
+// The countdown's keys in set.ini: its length, its first reminder and the LED choice, read for the
+// countdown and read and written as typed by the time dialog. No other file names them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tavrin {
+
+class SettingsFile;
+
+// As the countdown reads them: the LED display off, a length of 60 s, a reminder at 10 s when
+// missing or no integer text (SettingsFile::ReadNumber).
+bool ReadShowLed(const SettingsFile& file);
+std::int32_t ReadLengthSeconds(const SettingsFile& file);
+std::int32_t ReadReminderSeconds(const SettingsFile& file);
+
+// As the time dialog shows them: the stored texts, "" when missing.
+std::string ReadLengthText(const SettingsFile& file);
+std::string ReadReminderText(const SettingsFile& file);
+
+// As the time dialog stores them: the texts as typed.
+void WriteShowLed(SettingsFile& file, bool showLed);
+void WriteLengthText(SettingsFile& file, std::string_view length);
+void WriteReminderText(SettingsFile& file, std::string_view reminder);
+
+} // namespace tavrin
