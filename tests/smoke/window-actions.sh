@@ -80,6 +80,16 @@ digit_pixel() {
   [ -n "$at" ] || fail "$1: no digit on the screen"
   DIGIT_X=$((x + ${at%,*})) DIGIT_Y=$((y + ${at#*,}))
 }
+# shoot_digit WHAT: screenshots until a digit shows, then digit_pixel. A compositing window manager
+# paints a newly mapped or reframed window a few frames after the X server has it.
+shoot_digit() {
+  for _ in $(seq 40); do
+    shoot
+    (digit_pixel "$1") 2>/dev/null && break
+    sleep 0.1
+  done
+  digit_pixel "$1"
+}
 
 # Whether a window of the program other than the main one is mapped (the menu, a dialog).
 other_window_mapped() {
@@ -105,8 +115,7 @@ await_window() {
 menu_item() {
   local n=$1 opened=""
   for _ in 1 2 3; do
-    shoot
-    digit_pixel "menu"
+    shoot_digit "menu"
     xdotool mousemove "$DIGIT_X" "$DIGIT_Y" click 3
     for _ in $(seq 60); do
       other_window_mapped && { opened=1; break; }
@@ -129,8 +138,7 @@ drag_by_digit() {
   # lost now and then under openbox. The digits move as the seconds go by: on a see-through
   # window the pixel found must still be a digit's (not the desktop's) when pressed.
   for _ in 1 2 3 4 5; do
-    shoot
-    digit_pixel "$3"
+    shoot_digit "$3"
     x=$DIGIT_X y=$DIGIT_Y
     xdotool mousemove "$x" "$y"
     sleep 0.2
