@@ -35,6 +35,9 @@ expect_on_screen() {
 menu_item $SET_TIME
 await_window "^设置时间$" "$main"
 expect_on_screen "$found" "the time dialog"
+# Escape rather than 取消: with no set.ini the length field is empty, and a click on 取消 takes
+# the focus out of it, so the dialog reports "'' is not a valid integer value." and stays open
+# (under every window manager; with a number in the field the click closes it under icewm too).
 xdotool windowactivate --sync "$found" key Escape
 wait_for '! xwininfo -id "$found" 2>/dev/null | grep -q IsViewable' "Escape did not close the time dialog"
 
