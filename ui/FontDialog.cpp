@@ -217,16 +217,24 @@ void FontDialog::pickColor(ColorSwatch* swatch)
         swatch->SetColor(ToColorValue(colorPicker->selectedColor()));
 }
 
+FontChoice FontDialog::choice() const
+{
+    return {.family = familyEdit->text(),
+            .style = styleEdit->text(),
+            .size = sizeEdit->text(),
+            .textColor = textColorSwatch->Color(),
+            .reminderColor = reminderColorSwatch->Color(),
+            .backgroundColor = backgroundColorSwatch->Color()};
+}
+
 void FontDialog::confirm()
 {
-    confirmed = true;
-    close();
+    accept();
 }
 
 void FontDialog::cancel()
 {
-    confirmed = false;
-    close();
+    reject();
 }
 
 void FontDialog::thank()

@@ -1,6 +1,6 @@
 // The font and colour dialog "字体设置": font name, style and size of the text display, and the
-// counting, reminder and background colours. It opens with the values it is given; the main
-// window reads the choice from its fields and applies it.
+// counting, reminder and background colours. It opens with the values it is given and, once
+// accepted, hands back what the user chose; the main window applies it.
 #pragma once
 
 #include <QColorDialog>
@@ -21,13 +21,23 @@ struct FontDialogValues {
     tavrin::ColorValue backgroundColor = 0;
 };
 
+// What the user chose: the three fields as typed (the size may be empty) and the three colours.
+struct FontChoice {
+    QString family;
+    QString style;
+    QString size;
+    tavrin::ColorValue textColor = 0;
+    tavrin::ColorValue reminderColor = 0;
+    tavrin::ColorValue backgroundColor = 0;
+};
+
 class FontDialog : public QDialog {
     Q_OBJECT
 public:
     explicit FontDialog(const FontDialogValues& shown, QWidget* parent = nullptr);
 
-    // True once 确定 closed the dialog; 取消 and the close box leave it false.
-    bool confirmed = false;
+    // What the fields and swatches hold now; the choice to apply once exec() returned Accepted.
+    FontChoice choice() const;
 
     QLineEdit* familyEdit = nullptr; // font name
     QListWidget* familyList = nullptr;

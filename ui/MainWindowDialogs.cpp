@@ -31,15 +31,15 @@ void MainWindow::editFont()
     // The dialog goes at the end, also when a step fails.
     const std::unique_ptr<FontDialog> dialog(new FontDialog(shown, this));
 
-    dialog->exec();
-    if (!dialog->confirmed)
+    if (dialog->exec() != QDialog::Accepted)
         return;
+    const FontChoice chosen = dialog->choice();
 
     // Applied step by step: an empty size stops here with name and style already taken.
     QFont font = textDisplay->font();
-    font.setFamily(dialog->familyEdit->text());
+    font.setFamily(chosen.family);
     textDisplay->setFont(font);
-    if (const auto style = tavrin::FontStyleFromName(dialog->styleEdit->text().toStdString())) {
+    if (const auto style = tavrin::FontStyleFromName(chosen.style.toStdString())) {
         font.setBold(style->Bold);
         font.setItalic(style->Italic);
         font.setUnderline(style->Underline);
@@ -47,13 +47,13 @@ void MainWindow::editFont()
         textDisplay->setFont(font);
     }
     // Held as at start-up, so the size drawn is the one saved and shown at the next start.
-    font.setPointSize(tavrin::FitFontPoints(tavrin::StrToInt(dialog->sizeEdit->text().toStdString())));
+    font.setPointSize(tavrin::FitFontPoints(tavrin::StrToInt(chosen.size.toStdString())));
     textDisplay->setFont(font);
 
-    countdown.LabelFontColor = tavrin::ColorToText(dialog->textColorSwatch->Color());
+    countdown.LabelFontColor = tavrin::ColorToText(chosen.textColor);
     setTextColor(ToQColor(tavrin::ColorFromText(countdown.LabelFontColor)));
-    countdown.LabelFontOneColor = tavrin::ColorToText(dialog->reminderColorSwatch->Color());
+    countdown.LabelFontOneColor = tavrin::ColorToText(chosen.reminderColor);
     // The LED's lit colour waits for the next load; the background is shared at once.
-    setBackColorValue(dialog->backgroundColorSwatch->Color());
+    setBackColorValue(chosen.backgroundColor);
     shareBackground();
 }

@@ -2,7 +2,10 @@
 #include "TimeDialog.h"
 
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 
 #include "DialogButtons.h"
 #include "DialogLook.h"
@@ -36,47 +39,52 @@ TimeDialog::TimeDialog(std::filesystem::path settingsPath, std::function<void()>
     setFixedSize(289, 173);
 
     // Created in tab order: lengthEdit, reminderEdit, ledCheck inside the group, then the two buttons.
-    fieldsGroup = new QGroupBox(this);
+    auto* fieldsGroup = new QGroupBox(this);
     fieldsGroup->setGeometry(0, 0, 281, 121);
 
-    lengthLabel = new QLabel(QStringLiteral("倒计时时间："), fieldsGroup);
+    auto* lengthLabel = new QLabel(QStringLiteral("倒计时时间："), fieldsGroup);
     lengthLabel->setGeometry(4, 19, 96, 16);
     MakeBlack(lengthLabel);
 
-    lengthEdit = new QLineEdit(fieldsGroup);
-    lengthEdit->setGeometry(95, 16, 73, 24);
+    lengthEdit_ = new QLineEdit(fieldsGroup);
+    lengthEdit_->setObjectName(QStringLiteral("lengthEdit"));
+    lengthEdit_->setGeometry(95, 16, 73, 24);
     QFont editFont(QStringLiteral("MS Sans Serif"));
     editFont.setPixelSize(13);
-    lengthEdit->setFont(editFont);
-    lengthEdit->setInputMethodHints(Qt::ImhDigitsOnly);
-    new DigitField(lengthEdit, FilterDigitKey);
-    lengthEdit->installEventFilter(this);
+    lengthEdit_->setFont(editFont);
+    lengthEdit_->setInputMethodHints(Qt::ImhDigitsOnly);
+    new DigitField(lengthEdit_, FilterDigitKey);
+    lengthEdit_->installEventFilter(this);
 
-    lengthUnitLabel = new QLabel(QStringLiteral("秒"), fieldsGroup);
+    auto* lengthUnitLabel = new QLabel(QStringLiteral("秒"), fieldsGroup);
     lengthUnitLabel->setGeometry(172, 19, 16, 16);
     MakeBlack(lengthUnitLabel);
 
-    reminderLabel = new QLabel(QStringLiteral("第一次提醒时间："), fieldsGroup);
+    auto* reminderLabel = new QLabel(QStringLiteral("第一次提醒时间："), fieldsGroup);
     reminderLabel->setGeometry(5, 56, 128, 16);
 
-    reminderEdit = new QLineEdit(fieldsGroup);
-    reminderEdit->setGeometry(130, 52, 65, 24);
-    new DigitField(reminderEdit, FilterDigitKey);
+    reminderEdit_ = new QLineEdit(fieldsGroup);
+    reminderEdit_->setObjectName(QStringLiteral("reminderEdit"));
+    reminderEdit_->setGeometry(130, 52, 65, 24);
+    new DigitField(reminderEdit_, FilterDigitKey);
 
-    reminderUnitLabel = new QLabel(QStringLiteral("秒(剩余)"), fieldsGroup);
+    auto* reminderUnitLabel = new QLabel(QStringLiteral("秒(剩余)"), fieldsGroup);
     reminderUnitLabel->setGeometry(202, 56, 64, 16);
 
-    ledCheck = new QCheckBox(QStringLiteral("时间显示为LED格式"), fieldsGroup);
-    ledCheck->setGeometry(8, 88, 185, 17);
+    ledCheck_ = new QCheckBox(QStringLiteral("时间显示为LED格式"), fieldsGroup);
+    ledCheck_->setObjectName(QStringLiteral("ledCheck"));
+    ledCheck_->setGeometry(8, 88, 185, 17);
 
-    okButton = new QPushButton(QStringLiteral("确定"), this);
+    auto* okButton = new QPushButton(QStringLiteral("确定"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(78, 135, 57, 25);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(158, 135, 57, 25);
 
-    setTabOrder(lengthEdit, reminderEdit);
-    setTabOrder(reminderEdit, ledCheck);
-    setTabOrder(ledCheck, okButton);
+    setTabOrder(lengthEdit_, reminderEdit_);
+    setTabOrder(reminderEdit_, ledCheck_);
+    setTabOrder(ledCheck_, okButton);
     setTabOrder(okButton, cancelButton);
 
     MakeNoButtonDefault(this);
@@ -89,14 +97,14 @@ TimeDialog::TimeDialog(std::filesystem::path settingsPath, std::function<void()>
 void TimeDialog::loadSettings()
 {
     const tavrin::SettingsFile file(settingsPath_);
-    ledCheck->setChecked(tavrin::ReadShowLed(file));
-    lengthEdit->setText(QString::fromStdString(tavrin::ReadLengthText(file)));
-    reminderEdit->setText(QString::fromStdString(tavrin::ReadReminderText(file)));
+    ledCheck_->setChecked(tavrin::ReadShowLed(file));
+    lengthEdit_->setText(QString::fromStdString(tavrin::ReadLengthText(file)));
+    reminderEdit_->setText(QString::fromStdString(tavrin::ReadReminderText(file)));
 }
 
 void TimeDialog::lengthEditLeft()
 {
-    if (tavrin::StrToInt(lengthEdit->text().toStdString()) > kLongestShownSeconds)
+    if (tavrin::StrToInt(lengthEdit_->text().toStdString()) > kLongestShownSeconds)
         ShowMessage(QStringLiteral("提示"), QStringLiteral("软件只支持分钟的倒计时，超过1小时也只是显示为分钟"));
 }
 
@@ -105,9 +113,9 @@ void TimeDialog::confirm()
     {
         tavrin::SettingsFile file(settingsPath_);
         file.BatchWrites();
-        tavrin::WriteShowLed(file, ledCheck->isChecked());
-        tavrin::WriteLengthText(file, lengthEdit->text().toStdString());
-        tavrin::WriteReminderText(file, reminderEdit->text().toStdString());
+        tavrin::WriteShowLed(file, ledCheck_->isChecked());
+        tavrin::WriteLengthText(file, lengthEdit_->text().toStdString());
+        tavrin::WriteReminderText(file, reminderEdit_->text().toStdString());
     }
     reloadCountdown_();
     close();
@@ -122,7 +130,7 @@ void TimeDialog::cancel()
 // the focus to another window, or closing, does not count.
 bool TimeDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lengthEdit && event->type() == QEvent::FocusOut) {
+    if (watched == lengthEdit_ && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
             Guarded([this] { lengthEditLeft(); });

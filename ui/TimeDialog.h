@@ -4,31 +4,18 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <filesystem>
 #include <functional>
 
 // Made anew at every opening: shows the values stored in set.ini; OK writes them as typed and
-// has the countdown reloaded.
+// has the countdown reloaded. Its controls are named (lengthEdit, reminderEdit, ledCheck,
+// okButton, cancelButton) so that tests find them as a user's tool would.
 class TimeDialog : public QDialog {
     Q_OBJECT
 public:
     // `settingsPath` is set.ini; `reloadCountdown` loads the countdown from it once OK wrote it.
     TimeDialog(std::filesystem::path settingsPath, std::function<void()> reloadCountdown, QWidget* parent = nullptr);
-
-    QGroupBox* fieldsGroup = nullptr;
-    QLabel* lengthLabel = nullptr;
-    QLineEdit* lengthEdit = nullptr; // seconds of the countdown
-    QLabel* lengthUnitLabel = nullptr;
-    QLabel* reminderLabel = nullptr;
-    QLineEdit* reminderEdit = nullptr; // seconds left at the first reminder
-    QLabel* reminderUnitLabel = nullptr;
-    QCheckBox* ledCheck = nullptr;       // LED display
-    QPushButton* okButton = nullptr;     // 确定
-    QPushButton* cancelButton = nullptr; // 取消
 
 public slots:
     void lengthEditLeft();
@@ -40,6 +27,10 @@ protected:
 
 private:
     void loadSettings();
+
+    QLineEdit* lengthEdit_ = nullptr;   // seconds of the countdown
+    QLineEdit* reminderEdit_ = nullptr; // seconds left at the first reminder
+    QCheckBox* ledCheck_ = nullptr;     // LED display
 
     std::filesystem::path settingsPath_;
     std::function<void()> reloadCountdown_;

@@ -240,7 +240,7 @@ TEST_F(FontDialogTest, CancelAndTheCloseBoxKeepEverything)
             PickColor(d.reminderColorSwatch, Navy);
             PickColor(d.backgroundColorSwatch, Orange);
             leave(d);
-            EXPECT_FALSE(d.confirmed);
+            EXPECT_NE(d.result(), QDialog::Accepted);
         });
         const QFont font = form->textDisplay->font();
         EXPECT_EQ(font.family(), QStringLiteral("宋体"));
@@ -261,7 +261,7 @@ TEST_F(FontDialogTest, OkAppliesTheColoursAtOnceAndTheCloseStoresThem)
         PickColor(d.reminderColorSwatch, Navy);
         PickColor(d.backgroundColorSwatch, Navy);
         d.okButton->click();
-        EXPECT_TRUE(d.confirmed);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
     });
     EXPECT_EQ(form->countdown.LabelFontColor, "$000080FF");
     EXPECT_EQ(form->countdown.LabelFontOneColor, "clNavy");
@@ -344,7 +344,7 @@ TEST_F(FontDialogTest, EnterConfirmsNothingAndEscapeCancels)
         }
         QTest::keyClick(d.sizeList, Qt::Key_Escape);
         EXPECT_FALSE(d.isVisible()) << "Escape cancels";
-        EXPECT_FALSE(d.confirmed);
+        EXPECT_NE(d.result(), QDialog::Accepted);
     });
     const QFont font = form->textDisplay->font();
     EXPECT_EQ(font.family(), QStringLiteral("宋体"));
@@ -363,7 +363,7 @@ TEST_F(FontDialogTest, EnterOnAFocusedButtonPressesThatButton)
             QPushButton* button = ok ? d.okButton : d.cancelButton;
             button->setFocus(Qt::TabFocusReason);
             QTest::keyClick(button, Qt::Key_Return);
-            EXPECT_EQ(d.confirmed, ok);
+            EXPECT_EQ(d.result() == QDialog::Accepted, ok);
         });
         EXPECT_EQ(form->textDisplay->font().pointSize(), ok ? 12 : 60);
     }

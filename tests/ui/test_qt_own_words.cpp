@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "dialog_test_fixture.h"
-#include "ui/TimeDialog.h"
+#include "time_dialog_controls.h"
 #include "ui/FontDialog.h"
 
 namespace {
@@ -78,14 +78,14 @@ TEST_F(QtOwnWordsTest, TheMenuOfATextFieldIsChinese)
 {
     Open();
     WhenModal<TimeDialog>([](TimeDialog& d) {
-        for (QLineEdit* field : {d.lengthEdit, d.reminderEdit}) {
+        for (QLineEdit* field : {Controls(d).lengthEdit, Controls(d).reminderEdit}) {
             const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
             const QStringList items = ItemTexts(*menu);
             for (const QString& expected : {QStringLiteral("剪切(&T)"), QStringLiteral("复制(&C)"),
                                             QStringLiteral("粘贴(&P)"), QStringLiteral("全选")})
                 EXPECT_TRUE(items.contains(expected)) << items.join(QLatin1Char('|')).toStdString();
         }
-        d.cancelButton->click();
+        Controls(d).cancelButton->click();
     });
     form->editTimeAction->trigger();
 }

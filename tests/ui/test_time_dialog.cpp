@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "dialog_test_fixture.h"
-#include "ui/TimeDialog.h"
+#include "time_dialog_controls.h"
 
 namespace {
 
@@ -15,10 +15,10 @@ const QString Warning = QStringLiteral("软件只支持分钟的倒计时，超�
 // Leaves lengthEdit as a user does, with Tab to the next field.
 void LeaveEdit1(TimeDialog& d)
 {
-    d.lengthEdit->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(d.lengthEdit->hasFocus());
-    QTest::keyClick(d.lengthEdit, Qt::Key_Tab);
-    EXPECT_TRUE(d.reminderEdit->hasFocus());
+    Controls(d).lengthEdit->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(Controls(d).lengthEdit->hasFocus());
+    QTest::keyClick(Controls(d).lengthEdit, Qt::Key_Tab);
+    EXPECT_TRUE(Controls(d).reminderEdit->hasFocus());
 }
 
 } // namespace
@@ -43,19 +43,20 @@ TEST_F(TimeDialogTest, IsTheDesignedForm)
         EXPECT_EQ(d.size(), QSize(289, 173));
         EXPECT_EQ(d.minimumSize(), d.maximumSize()) << "fixed frame";
         EXPECT_EQ(d.font().pixelSize(), 16);
-        EXPECT_EQ(d.lengthEdit->font().pixelSize(), 13);
-        EXPECT_TRUE(d.lengthEdit->inputMethodHints() & Qt::ImhDigitsOnly);
-        EXPECT_EQ(d.focusWidget(), d.lengthEdit) << "the first field of the tab order";
-        for (QWidget* next : std::initializer_list<QWidget*>{d.reminderEdit, d.ledCheck, d.okButton, d.cancelButton, d.lengthEdit}) {
+        EXPECT_EQ(Controls(d).lengthEdit->font().pixelSize(), 13);
+        EXPECT_TRUE(Controls(d).lengthEdit->inputMethodHints() & Qt::ImhDigitsOnly);
+        EXPECT_EQ(d.focusWidget(), Controls(d).lengthEdit) << "the first field of the tab order";
+        const TimeDialogControls c = Controls(d);
+        for (QWidget* next : std::initializer_list<QWidget*>{c.reminderEdit, c.ledCheck, c.okButton, c.cancelButton, c.lengthEdit}) {
             QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(d.focusWidget(), next) << next->metaObject()->className();
         }
-        EXPECT_EQ(d.ledCheck->text(), QStringLiteral("时间显示为LED格式"));
-        EXPECT_EQ(d.okButton->text(), QStringLiteral("确定"));
-        EXPECT_EQ(d.cancelButton->text(), QStringLiteral("取消"));
+        EXPECT_EQ(Controls(d).ledCheck->text(), QStringLiteral("时间显示为LED格式"));
+        EXPECT_EQ(Controls(d).okButton->text(), QStringLiteral("确定"));
+        EXPECT_EQ(Controls(d).cancelButton->text(), QStringLiteral("取消"));
         // Centred on the main window.
         EXPECT_LE((d.geometry().center() - form->geometry().center()).manhattanLength(), 2);
-        d.cancelButton->click();
+        Controls(d).cancelButton->click();
     });
 }
 
@@ -70,10 +71,10 @@ TEST_F(TimeDialogTest, OpeningPausesTheCountdownAndShowsTheStoredValues)
 
     OpenDialog([this](TimeDialog& d) {
         EXPECT_FALSE(form->tickTimer->Enabled());
-        EXPECT_TRUE(d.ledCheck->isChecked());
-        EXPECT_EQ(d.lengthEdit->text(), QStringLiteral("300"));
-        EXPECT_EQ(d.reminderEdit->text(), QStringLiteral("20"));
-        d.cancelButton->click();
+        EXPECT_TRUE(Controls(d).ledCheck->isChecked());
+        EXPECT_EQ(Controls(d).lengthEdit->text(), QStringLiteral("300"));
+        EXPECT_EQ(Controls(d).reminderEdit->text(), QStringLiteral("20"));
+        Controls(d).cancelButton->click();
     });
     EXPECT_FALSE(form->tickTimer->Enabled()) << "stays paused after Cancel";
     EXPECT_EQ(form->displayText(), QStringLiteral("04:59"));
@@ -81,10 +82,10 @@ TEST_F(TimeDialogTest, OpeningPausesTheCountdownAndShowsTheStoredValues)
     // Each opening is a new dialog that reads the file again.
     WriteIni({"time=", "oneover=7"});
     OpenDialog([](TimeDialog& d) {
-        EXPECT_FALSE(d.ledCheck->isChecked());
-        EXPECT_EQ(d.lengthEdit->text(), QString());
-        EXPECT_EQ(d.reminderEdit->text(), QStringLiteral("7"));
-        d.cancelButton->click();
+        EXPECT_FALSE(Controls(d).ledCheck->isChecked());
+        EXPECT_EQ(Controls(d).lengthEdit->text(), QString());
+        EXPECT_EQ(Controls(d).reminderEdit->text(), QStringLiteral("7"));
+        Controls(d).cancelButton->click();
     });
     EXPECT_TRUE(messages.empty());
 }
@@ -92,9 +93,9 @@ TEST_F(TimeDialogTest, OpeningPausesTheCountdownAndShowsTheStoredValues)
 TEST_F(TimeDialogTest, CancelEscapeAndTheCloseBoxWriteNothing)
 {
     const std::vector<std::pair<const char*, std::function<void(TimeDialog&)>>> ways{
-        {"取消", [](TimeDialog& d) { d.cancelButton->click(); }},
+        {"取消", [](TimeDialog& d) { Controls(d).cancelButton->click(); }},
         {"close box", [](TimeDialog& d) { d.close(); }},
-        {"Escape", [](TimeDialog& d) { QTest::keyClick(d.reminderEdit, Qt::Key_Escape); }},
+        {"Escape", [](TimeDialog& d) { QTest::keyClick(Controls(d).reminderEdit, Qt::Key_Escape); }},
     };
     WriteIni({"showled=0", "time=300", "oneover=20"});
     const std::string before = IniBytes();
@@ -102,9 +103,9 @@ TEST_F(TimeDialogTest, CancelEscapeAndTheCloseBoxWriteNothing)
     for (const auto& [name, leave] : ways) {
         SCOPED_TRACE(name);
         OpenDialog([&leave](TimeDialog& d) {
-            Retype(d.lengthEdit, QStringLiteral("90"));
-            Retype(d.reminderEdit, QStringLiteral("5"));
-            d.ledCheck->setChecked(true);
+            Retype(Controls(d).lengthEdit, QStringLiteral("90"));
+            Retype(Controls(d).reminderEdit, QStringLiteral("5"));
+            Controls(d).ledCheck->setChecked(true);
             leave(d);
         });
         ASSERT_TRUE(LatestDialog());
@@ -121,19 +122,20 @@ TEST_F(TimeDialogTest, EnterConfirmsNothingAndEscapeCancels)
     const std::string before = IniBytes();
     Open();
     OpenDialog([](TimeDialog& d) {
-        Retype(d.reminderEdit, QStringLiteral("5"));
-        Retype(d.lengthEdit, QStringLiteral("90"));
-        d.ledCheck->setChecked(true);
+        Retype(Controls(d).reminderEdit, QStringLiteral("5"));
+        Retype(Controls(d).lengthEdit, QStringLiteral("90"));
+        Controls(d).ledCheck->setChecked(true);
         // No button is the default: Enter in a field or on the check box leaves the dialog open.
-        for (QWidget* control : std::initializer_list<QWidget*>{d.lengthEdit, d.reminderEdit, d.ledCheck}) {
+        const TimeDialogControls c = Controls(d);
+        for (QWidget* control : std::initializer_list<QWidget*>{c.lengthEdit, c.reminderEdit, c.ledCheck}) {
             for (const EnterKey& enter : EnterKeys) {
                 control->setFocus(Qt::TabFocusReason);
                 QTest::keyClick(control, enter.key, enter.modifiers);
                 ASSERT_TRUE(d.isVisible()) << enter.name << " on " << control->metaObject()->className();
             }
         }
-        EXPECT_TRUE(d.ledCheck->isChecked()) << "Enter does not toggle the check box";
-        QTest::keyClick(d.ledCheck, Qt::Key_Escape);
+        EXPECT_TRUE(Controls(d).ledCheck->isChecked()) << "Enter does not toggle the check box";
+        QTest::keyClick(Controls(d).ledCheck, Qt::Key_Escape);
         EXPECT_FALSE(d.isVisible()) << "Escape cancels";
     });
     EXPECT_EQ(IniBytes(), before);
@@ -147,15 +149,15 @@ TEST_F(TimeDialogTest, EnterOnAFocusedButtonPressesThatButton)
     const std::string before = IniBytes();
     Open();
     OpenDialog([](TimeDialog& d) {
-        Retype(d.lengthEdit, QStringLiteral("90"));
-        d.cancelButton->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(d.cancelButton, Qt::Key_Return);
+        Retype(Controls(d).lengthEdit, QStringLiteral("90"));
+        Controls(d).cancelButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Controls(d).cancelButton, Qt::Key_Return);
     });
     EXPECT_EQ(IniBytes(), before) << "取消";
     OpenDialog([](TimeDialog& d) {
-        Retype(d.lengthEdit, QStringLiteral("90"));
-        d.okButton->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(d.okButton, Qt::Key_Return);
+        Retype(Controls(d).lengthEdit, QStringLiteral("90"));
+        Controls(d).okButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Controls(d).okButton, Qt::Key_Return);
     });
     EXPECT_TRUE(IniHasLine("time=90")) << "确定: " << IniBytes();
     EXPECT_EQ(form->displayText(), QStringLiteral("01:30"));
@@ -165,7 +167,7 @@ TEST_F(TimeDialogTest, FieldsTakeDigitsOnly)
 {
     Open();
     OpenDialog([](TimeDialog& d) {
-        for (QLineEdit* edit : {d.lengthEdit, d.reminderEdit}) {
+        for (QLineEdit* edit : {Controls(d).lengthEdit, Controls(d).reminderEdit}) {
             Retype(edit, QStringLiteral("9a0 b-时1"));
             EXPECT_EQ(edit->text(), QStringLiteral("901"));
             QTest::keyClick(edit, Qt::Key_Backspace);
@@ -181,7 +183,7 @@ TEST_F(TimeDialogTest, FieldsTakeDigitsOnly)
             EXPECT_EQ(edit->text(), QStringLiteral("9012"));
         }
         EXPECT_TRUE(d.isVisible()) << "Enter in a field does not press 确定";
-        d.cancelButton->click();
+        Controls(d).cancelButton->click();
     });
 }
 
@@ -190,23 +192,23 @@ TEST_F(TimeDialogTest, TypingReplacesTheValueOfAFieldTheFocusEnters)
     WriteIni({"time=90", "oneover=15"});
     Open();
     OpenDialog([](TimeDialog& d) {
-        ASSERT_TRUE(d.lengthEdit->hasFocus()) << "the opening gives the length field the focus";
-        Type(d.lengthEdit, QStringLiteral("75"));
-        EXPECT_EQ(d.lengthEdit->text(), QStringLiteral("75"));
-        d.okButton->click();
+        ASSERT_TRUE(Controls(d).lengthEdit->hasFocus()) << "the opening gives the length field the focus";
+        Type(Controls(d).lengthEdit, QStringLiteral("75"));
+        EXPECT_EQ(Controls(d).lengthEdit->text(), QStringLiteral("75"));
+        Controls(d).okButton->click();
     });
     EXPECT_TRUE(IniHasLine("time=75")) << IniBytes();
     EXPECT_EQ(form->displayText(), QStringLiteral("01:15"));
 
     OpenDialog([this](TimeDialog& d) {
-        QTest::keyClick(d.lengthEdit, Qt::Key_Tab);
-        ASSERT_TRUE(d.reminderEdit->hasFocus());
-        Type(d.reminderEdit, QStringLiteral("5"));
-        EXPECT_EQ(d.reminderEdit->text(), QStringLiteral("5"));
-        QTest::keyClick(d.reminderEdit, Qt::Key_Backtab, Qt::ShiftModifier);
-        ASSERT_TRUE(d.lengthEdit->hasFocus());
-        Type(d.lengthEdit, QStringLiteral("8"));
-        EXPECT_EQ(d.lengthEdit->text(), QStringLiteral("8"));
+        QTest::keyClick(Controls(d).lengthEdit, Qt::Key_Tab);
+        ASSERT_TRUE(Controls(d).reminderEdit->hasFocus());
+        Type(Controls(d).reminderEdit, QStringLiteral("5"));
+        EXPECT_EQ(Controls(d).reminderEdit->text(), QStringLiteral("5"));
+        QTest::keyClick(Controls(d).reminderEdit, Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(Controls(d).lengthEdit->hasFocus());
+        Type(Controls(d).lengthEdit, QStringLiteral("8"));
+        EXPECT_EQ(Controls(d).lengthEdit->text(), QStringLiteral("8"));
 
         // The dialog losing the focus to another window and getting it back is no entry: what
         // is typed next goes on from the cursor.
@@ -214,17 +216,17 @@ TEST_F(TimeDialogTest, TypingReplacesTheValueOfAFieldTheFocusEnters)
         other.show();
         QApplication::setActiveWindow(&other);
         QApplication::setActiveWindow(&d);
-        ASSERT_TRUE(d.lengthEdit->hasFocus());
-        Type(d.lengthEdit, QStringLiteral("0"));
-        EXPECT_EQ(d.lengthEdit->text(), QStringLiteral("80"));
+        ASSERT_TRUE(Controls(d).lengthEdit->hasFocus());
+        Type(Controls(d).lengthEdit, QStringLiteral("0"));
+        EXPECT_EQ(Controls(d).lengthEdit->text(), QStringLiteral("80"));
 
         // A click places the cursor where it falls, here before the first digit.
-        QTest::mouseClick(d.reminderEdit, Qt::LeftButton, {}, QPoint(1, d.reminderEdit->height() / 2));
-        ASSERT_TRUE(d.reminderEdit->hasFocus());
-        EXPECT_FALSE(d.reminderEdit->hasSelectedText());
-        Type(d.reminderEdit, QStringLiteral("1"));
-        EXPECT_EQ(d.reminderEdit->text(), QStringLiteral("15"));
-        d.okButton->click();
+        QTest::mouseClick(Controls(d).reminderEdit, Qt::LeftButton, {}, QPoint(1, Controls(d).reminderEdit->height() / 2));
+        ASSERT_TRUE(Controls(d).reminderEdit->hasFocus());
+        EXPECT_FALSE(Controls(d).reminderEdit->hasSelectedText());
+        Type(Controls(d).reminderEdit, QStringLiteral("1"));
+        EXPECT_EQ(Controls(d).reminderEdit->text(), QStringLiteral("15"));
+        Controls(d).okButton->click();
     });
     EXPECT_TRUE(IniHasLine("time=80")) << IniBytes();
     EXPECT_TRUE(IniHasLine("oneover=15")) << IniBytes();
@@ -249,10 +251,10 @@ TEST_F(TimeDialogTest, LeavingTheLengthFieldChecksIt)
         SCOPED_TRACE(c.typed);
         messages.clear();
         OpenDialog([&c](TimeDialog& d) {
-            Retype(d.lengthEdit, QString::fromLatin1(c.typed));
+            Retype(Controls(d).lengthEdit, QString::fromLatin1(c.typed));
             LeaveEdit1(d);
-            EXPECT_EQ(d.lengthEdit->text(), QString::fromLatin1(c.typed)) << "kept as typed";
-            d.cancelButton->click();
+            EXPECT_EQ(Controls(d).lengthEdit->text(), QString::fromLatin1(c.typed)) << "kept as typed";
+            Controls(d).cancelButton->click();
         });
         ASSERT_EQ(messages.size(), c.expected.size());
         for (std::size_t i = 0; i < messages.size(); ++i) {
@@ -283,11 +285,11 @@ TEST_F(TimeDialogTest, OkWritesTheFieldsAsTypedAndReloads)
         SCOPED_TRACE(c.time);
         OpenDialog([this, &c](TimeDialog& d) {
             // lengthEdit last, so that it is not left before 确定.
-            Retype(d.reminderEdit, QString::fromLatin1(c.oneover));
+            Retype(Controls(d).reminderEdit, QString::fromLatin1(c.oneover));
             messages.clear(); // leaving lengthEdit with the previous case's value
-            Retype(d.lengthEdit, QString::fromLatin1(c.time));
-            d.ledCheck->setChecked(c.led);
-            d.okButton->click();
+            Retype(Controls(d).lengthEdit, QString::fromLatin1(c.time));
+            Controls(d).ledCheck->setChecked(c.led);
+            Controls(d).okButton->click();
         });
         ASSERT_TRUE(LatestDialog());
         EXPECT_FALSE(LatestDialog()->isVisible());
@@ -312,20 +314,20 @@ TEST_F(TimeDialogTest, RefusedWriteKeepsTheDialogOpenWithWhatWasTyped)
     const std::string before = IniBytes();
     Open();
     OpenDialog([this](TimeDialog& d) {
-        Retype(d.lengthEdit, QStringLiteral("90"));
-        d.okButton->click();
+        Retype(Controls(d).lengthEdit, QStringLiteral("90"));
+        Controls(d).okButton->click();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
         EXPECT_EQ(messages[0].text,
                   QStringLiteral("Unable to write to %1.").arg(QString::fromStdString(IniPath().string())));
         EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.lengthEdit->text(), QStringLiteral("90"));
+        EXPECT_EQ(Controls(d).lengthEdit->text(), QStringLiteral("90"));
         EXPECT_EQ(form->displayText(), QStringLiteral("05:00")) << "no reload";
 
         // Once the file may be written, the same click goes through.
         std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-        d.okButton->click();
+        Controls(d).okButton->click();
     });
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_NE(IniBytes(), before);

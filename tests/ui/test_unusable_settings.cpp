@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "dialog_test_fixture.h"
-#include "ui/TimeDialog.h"
+#include "time_dialog_controls.h"
 
 namespace {
 
@@ -77,13 +77,13 @@ TEST_F(UnusableSettingsTest, TheTimeDialogsOkOnAHugeFileSaysWhyAndKeepsTheDialog
     Open();
     messages.clear();
     WhenModal<TimeDialog>([this](TimeDialog& d) {
-        Retype(d.lengthEdit, QStringLiteral("90"));
-        d.okButton->click();
+        Retype(Controls(d).lengthEdit, QStringLiteral("90"));
+        Controls(d).okButton->click();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, TooLarge.arg(QString::fromStdString(IniPath().string())));
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.lengthEdit->text(), QStringLiteral("90"));
-        d.cancelButton->click();
+        EXPECT_EQ(Controls(d).lengthEdit->text(), QStringLiteral("90"));
+        Controls(d).cancelButton->click();
     });
     form->editTimeAction->trigger();
     EXPECT_EQ(form->displayText(), QStringLiteral("60"));
