@@ -11,6 +11,7 @@
 
 #include "ColorKeyMask.h"
 #include "CompositorWatch.h"
+#include "X11Connection.h"
 #include "X11Shape.h"
 
 namespace {
@@ -116,7 +117,7 @@ void ColorKeyTransparency::ChooseMethod()
     const WId native = NativeWindow();
     Method method = Method::None;
     if (enabled_) {
-        if (!compositor_ && native && X11Connected()) {
+        if (!compositor_ && native && OnX11()) {
             compositor_ = new CompositorWatch(native, this);
             connect(compositor_, &CompositorWatch::Changed, this, [this] { ChooseMethod(); });
         }
@@ -125,7 +126,7 @@ void ColorKeyTransparency::ChooseMethod()
     }
     if (method != method_) {
         // Disabled, the window shows whole and takes the pointer everywhere again.
-        if (native && X11Connected() && method == Method::None)
+        if (native && OnX11() && method == Method::None)
             ClearWindowShape(native, kind_);
         // Only blending changes what the widgets paint.
         if ((method == Method::Blended) != (method_ == Method::Blended))
@@ -171,7 +172,7 @@ void ColorKeyTransparency::UpdateShape()
 
     // Not Qt's window mask: Qt would clip the widgets' repaints to it, and send all of it each time.
     const WId native = NativeWindow();
-    if (native && X11Connected()) {
+    if (native && OnX11()) {
         const ShapeKind kind = WantedKind();
         if (sendWhole_ || kind != kind_)
             SetWindowShape(native, kind, drawn);
@@ -200,7 +201,7 @@ void ColorKeyTransparency::FrameChanging(bool frameless)
     // The bounding shape goes before the window manager is asked to take the frame away.
     if (!frameless || method_ != Method::Blended || kind_ == ShapeKind::Input)
         return;
-    if (const WId native = NativeWindow(); native && X11Connected()) {
+    if (const WId native = NativeWindow(); native && OnX11()) {
         SetWindowShape(native, ShapeKind::Input, drawn_);
         ClearWindowShape(native, ShapeKind::Bounding);
     }

@@ -2,12 +2,13 @@
 #include "CompositorWatch.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
+
+#include "X11Connection.h"
 
 namespace {
 
@@ -34,17 +35,11 @@ constexpr std::uint32_t OwnerChanges = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELEC
     | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
     | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE;
 
-xcb_connection_t* Connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 } // namespace
 
 CompositorWatch::CompositorWatch(WId window, QObject* parent) : QObject(parent)
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     if (!c)
         return;
     const auto geometry = Take(xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), nullptr));
@@ -76,7 +71,7 @@ CompositorWatch::~CompositorWatch()
     if (!watching_)
         return;
     QCoreApplication::instance()->removeNativeEventFilter(this);
-    if (xcb_connection_t* c = Connection()) {
+    if (xcb_connection_t* c = X11Connection()) {
         xcb_xfixes_select_selection_input(c, root_, selection_, 0);
         xcb_flush(c);
     }
@@ -84,13 +79,8 @@ CompositorWatch::~CompositorWatch()
 
 bool CompositorWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (eventType != "xcb_generic_event_t")
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != selectionNotify_)
-        return false;
-    const auto* notice = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
-    if (notice->selection != selection_)
+    const auto* notice = X11EventAs<xcb_xfixes_selection_notify_event_t>(eventType, message, selectionNotify_);
+    if (!notice || notice->selection != selection_)
         return false;
     // A destroyed owner window or a closed owner client leaves the selection without an owner.
     const bool running = notice->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notice->owner != XCB_NONE;

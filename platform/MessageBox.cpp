@@ -13,6 +13,7 @@
 
 #include "FixedDialogFrame.h"
 #include "FrameOnScreen.h"
+#include "X11Connection.h"
 #include "core/ErrorText.h"
 
 namespace {
@@ -29,8 +30,8 @@ bool DisplayRemains()
 {
     if (QGuiApplication::screens().isEmpty())
         return false;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return !x11 || !x11->connection() || !xcb_connection_has_error(x11->connection());
+    xcb_connection_t* connection = X11Connection();
+    return !connection || !xcb_connection_has_error(connection);
 }
 
 bool IsOwnerKind(const QWidget* window)

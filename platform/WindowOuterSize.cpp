@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "X11Connection.h"
 #include "X11Frame.h"
 
 WindowOuterSize& WindowOuterSize::Of(QWidget* window)

@@ -1,20 +1,15 @@
 // X11Frame: _NET_FRAME_EXTENTS read and watched through Qt's xcb connection.
 #include "X11Frame.h"
 
-#include <QGuiApplication>
 #include <QWindow>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
 
-namespace {
+#include "X11Connection.h"
 
-xcb_connection_t* Connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
+namespace {
 
 // The program has one X connection, so the atom is looked up once.
 xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection)
@@ -46,14 +41,9 @@ int ToLogical(quint32 pixels, qreal ratio)
 
 } // namespace
 
-bool OnX11()
-{
-    return Connection() != nullptr;
-}
-
 std::optional<QMargins> X11FrameExtents(const QWindow* window)
 {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     const auto native = NativeWindow(window);
     if (!connection || !native)
         return std::nullopt;
@@ -80,20 +70,17 @@ bool HasTitleBar(const QMargins& frame)
 
 bool IsX11FrameExtentsChange(const QByteArray& eventType, const void* message, const QWindow* window)
 {
-    if (eventType != "xcb_generic_event_t")
+    const auto* change = X11EventAs<xcb_property_notify_event_t>(eventType, message, XCB_PROPERTY_NOTIFY);
+    if (!change)
         return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-        return false;
-    const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     const auto native = NativeWindow(window);
     return connection && native && change->window == *native && change->atom == FrameExtentsAtom(connection);
 }
 
 bool RequestX11ClientSize(const QWindow* window, QSize size)
 {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     const auto native = NativeWindow(window);
     if (!connection || !native)
         return false;

@@ -8,9 +8,6 @@
 
 class QWindow;
 
-// Whether the program talks to an X server (the functions below do nothing otherwise).
-bool OnX11();
-
 // `window`'s _NET_FRAME_EXTENTS as the window manager last set them, in logical pixels; nothing
 // while it has set none (no window manager, or not yet) or when the window has no native one.
 std::optional<QMargins> X11FrameExtents(const QWindow* window);

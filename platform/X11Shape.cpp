@@ -1,19 +1,15 @@
 // The shape requests of the X Shape extension, sent on Qt's own connection to the server.
 #include "X11Shape.h"
 
-#include <QGuiApplication>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
-namespace {
+#include "X11Connection.h"
 
-xcb_connection_t* Connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
+namespace {
 
 xcb_shape_kind_t Kind(ShapeKind kind)
 {
@@ -33,14 +29,9 @@ void Send(xcb_connection_t* c, xcb_shape_op_t op, WId window, ShapeKind kind, co
 
 } // namespace
 
-bool X11Connected()
-{
-    return Connection() != nullptr;
-}
-
 void SetWindowShape(WId window, ShapeKind kind, const QRegion& region)
 {
-    if (xcb_connection_t* c = Connection()) {
+    if (xcb_connection_t* c = X11Connection()) {
         Send(c, XCB_SHAPE_SO_SET, window, kind, region);
         xcb_flush(c);
     }
@@ -48,7 +39,7 @@ void SetWindowShape(WId window, ShapeKind kind, const QRegion& region)
 
 void ChangeWindowShape(WId window, ShapeKind kind, const QRegion& add, const QRegion& remove)
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     if (!c || (add.isEmpty() && remove.isEmpty()))
         return;
     if (!add.isEmpty())
@@ -60,7 +51,7 @@ void ChangeWindowShape(WId window, ShapeKind kind, const QRegion& add, const QRe
 
 void ClearWindowShape(WId window, ShapeKind kind)
 {
-    if (xcb_connection_t* c = Connection()) {
+    if (xcb_connection_t* c = X11Connection()) {
         xcb_shape_mask(c, XCB_SHAPE_SO_SET, Kind(kind), xcb_window_t(window), 0, 0, XCB_NONE);
         xcb_flush(c);
     }
@@ -68,7 +59,7 @@ void ClearWindowShape(WId window, ShapeKind kind)
 
 bool WindowHasAlphaChannel(WId window)
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     if (!c)
         return false;
     const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
@@ -78,18 +69,14 @@ bool WindowHasAlphaChannel(WId window)
 
 bool IsX11ConfigureNotify(const QByteArray& eventType, const void* message, WId window)
 {
-    if (eventType != "xcb_generic_event_t")
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    // The high bit marks one a window manager sent (telling the place on the screen).
-    if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY)
-        return false;
-    return reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == xcb_window_t(window);
+    // One a window manager sent tells the place on the screen.
+    const auto* configure = X11EventAs<xcb_configure_notify_event_t>(eventType, message, XCB_CONFIGURE_NOTIFY);
+    return configure && configure->window == xcb_window_t(window);
 }
 
 std::optional<QPoint> X11PlaceInParent(WId window)
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     if (!c)
         return std::nullopt;
     const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(

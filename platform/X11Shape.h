@@ -7,9 +7,6 @@
 #include <QWindow>
 #include <optional>
 
-// Whether the program talks to an X server (not offscreen, not on another platform).
-bool X11Connected();
-
 enum class ShapeKind { Bounding, Input };
 
 // Replaces the `kind` shape of the native window `window` with `region`, in native pixels; an
