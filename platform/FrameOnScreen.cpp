@@ -6,19 +6,12 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 #include <optional>
 
 #include "X11Frame.h"
+#include "core/WindowPlacement.h"
 
 namespace {
-
-// One axis: the framed span [start - before, start + length + after) moved into [low, high).
-int PlacedStart(int start, int length, int before, int after, int low, int high)
-{
-    start = std::min(start, high - length - after);
-    return std::max(start, low + before);
-}
 
 std::optional<QMargins> TitledFrame(const QWidget* window)
 {
@@ -35,11 +28,23 @@ std::optional<QMargins> TitledFrame(const QWidget* window)
 
 QRect ClientWithFrameWithin(QRect client, const QMargins& frame, const QRect& area)
 {
-    client.moveLeft(PlacedStart(client.left(), client.width(), frame.left(), frame.right(), area.left(),
-                                area.right() + 1));
-    client.moveTop(PlacedStart(client.top(), client.height(), frame.top(), frame.bottom(), area.top(),
-                               area.bottom() + 1));
+    const QRect framed = client.marginsAdded(frame);
+    const tavrin::ScreenPoint at = tavrin::MoveInside({framed.x(), framed.y(), framed.width(), framed.height()},
+                                                      {area.x(), area.y(), area.width(), area.height()});
+    client.moveTopLeft(QPoint(at.X + frame.left(), at.Y + frame.top()));
     return client;
+}
+
+QFont TitleFont()
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return font;
+}
+
+int GuessedTitleBarHeight()
+{
+    return QFontMetrics(TitleFont()).height() + 8;
 }
 
 QMargins ExpectedDialogFrame(const QWidget* owner)
@@ -49,9 +54,7 @@ QMargins ExpectedDialogFrame(const QWidget* owner)
     for (const QWidget* window : QApplication::topLevelWidgets())
         if (const auto frame = TitledFrame(window))
             return *frame;
-    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
-    titleFont.setBold(true);
-    return QMargins(0, QFontMetrics(titleFont).height() + 8, 0, 0);
+    return QMargins(0, GuessedTitleBarHeight(), 0, 0);
 }
 
 void PlaceOnOwner(QWidget* window, const QWidget* owner)

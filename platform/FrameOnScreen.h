@@ -1,6 +1,7 @@
 // Placing a new dialog or box on its owner so that its whole frame, title bar included, lies on the screen.
 #pragma once
 
+#include <QFont>
 #include <QMargins>
 #include <QRect>
 
@@ -9,6 +10,11 @@ class QWidget;
 // `client` moved as little as needed for it, grown by `frame`, to lie within `area`; where the
 // framed window is larger than the area, its top-left corner (title bar and system menu) is kept.
 QRect ClientWithFrameWithin(QRect client, const QMargins& frame, const QRect& area);
+
+// The font window managers commonly write a title in, and a title bar's height in it: the guess
+// where no frame has been reported yet.
+QFont TitleFont();
+int GuessedTitleBarHeight();
 
 // The frame a window manager will likely give a new dialog of the program's: the one it gives
 // `owner` (or else another window of the program) where it has a title bar, else a guessed

@@ -66,12 +66,9 @@ public:
         setTextFormat(Qt::PlainText);
         setText(text);
         SetFixedDialogFrame(this);
-        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
-        titleFont.setBold(true);
-        const QFontMetrics metrics(titleFont);
-        const int titleBarHeight = metrics.height() + 8; // about a window manager's, in the title font
-        constexpr int TitleBarItems = 5;                 // the window's icon and up to four buttons
-        const int width = metrics.horizontalAdvance(caption) + TitleBarItems * titleBarHeight;
+        constexpr int TitleBarItems = 5; // the window's icon and up to four buttons
+        const int width =
+            QFontMetrics(TitleFont()).horizontalAdvance(caption) + TitleBarItems * GuessedTitleBarHeight();
         if (auto* grid = qobject_cast<QGridLayout*>(layout()))
             grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0,
                           1, grid->columnCount());
