@@ -73,24 +73,13 @@ expect_look "$see_through" "framed see-through, $wm"
 expect_clicks "framed see-through, $wm"
 # The middle of the title bar, from the frame's top extent, drags the window.
 drag_by_title_bar() {
-  local top x y x0 y0 want got=""
+  local top x y
   top=$(xprop -id "$wid" _NET_FRAME_EXTENTS | awk -F'[=,]' '{print $4 + 0}')
   ((top > 4)) || fail "$wm: no title bar ($(xprop -id "$wid" _NET_FRAME_EXTENTS))"
-  x=$((cx + cw / 2)) y=$((cy - top / 2)) x0=$(client_x) y0=$(client_y)
+  x=$((cx + cw / 2)) y=$((cy - top / 2))
   xdotool mousemove "$x" "$y"
   sleep 0.2
-  xdotool mousedown 1
-  sleep 0.2
-  for i in $(seq 10); do xdotool mousemove $((x + 6 * i)) $((y + 5 * i)); sleep 0.05; done
-  sleep 0.2
-  xdotool mouseup 1
-  want="$((x0 + 60)),$((y0 + 50))"
-  for _ in $(seq 40); do
-    got="$(client_x),$(client_y)"
-    [ "$got" = "$want" ] && return
-    sleep 0.05
-  done
-  fail "$wm: a drag of the title bar left the client at $got, expected $want"
+  drag_from "$x" "$y" 60 50 "$wm: a drag of the title bar"
 }
 drag_by_title_bar
 stop_program

@@ -132,7 +132,7 @@ menu_item() {
 
 # Drags by a digit in steps and checks that the client moved by exactly the pointer's motion.
 drag_by_digit() {
-  local dx=$1 dy=$2 x y x0 y0 steps=10 root
+  local dx=$1 dy=$2 x y root
   root=$(($(xwininfo -root | awk '/Window id:/ {print $4}'))) # as xdotool prints it, in decimal
   # A hand rests on the digit before pressing: a press in the instant the pointer arrived was
   # lost now and then under openbox. The digits move as the seconds go by: on a see-through
@@ -144,6 +144,13 @@ drag_by_digit() {
     sleep 0.2
     xdotool getmouselocation | grep -q "window:$root\$" || break
   done
+  drag_from "$x" "$y" "$dx" "$dy" "$3: a drag"
+}
+
+# drag_from X Y DX DY WHAT: presses at X,Y where the pointer rests, moves by DX,DY in steps and
+# releases; the client must have moved by exactly that.
+drag_from() {
+  local x=$1 y=$2 dx=$3 dy=$4 x0 y0 steps=10 want got=""
   x0=$(client_x) y0=$(client_y)
   xdotool mousedown 1
   sleep 0.2
@@ -153,13 +160,13 @@ drag_by_digit() {
   done
   sleep 0.2
   xdotool mouseup 1
-  local want="$((x0 + dx)),$((y0 + dy))" got=""
+  want="$((x0 + dx)),$((y0 + dy))"
   for _ in $(seq 40); do
     got="$(client_x),$(client_y)"
     [ "$got" = "$want" ] && return
     sleep 0.05
   done
-  fail "$3: a drag by ($dx,$dy) left the client at $got, expected $want (from $x0,$y0)"
+  fail "$5 by ($dx,$dy) left the client at $got, expected $want (from $x0,$y0)"
 }
 
 # 退出 from the context menu; the program has ended when this returns.
