@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "core/AsciiCase.h"
 #include "core/IntText.h"
 
 namespace tavrin {
@@ -37,23 +38,12 @@ constexpr std::array<NamedColor, 52> kColors{{
     {"clGradientInactiveCaption", Sys(28)}, {"clMenuHighlight", Sys(29)}, {"clMenuBar", Sys(30)},
 }};
 
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
-        char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] + 32) : b[i];
-        if (x != y) return false;
-    }
-    return true;
-}
-
 } // namespace
 
 ColorValue ColorFromText(std::string_view text)
 {
     for (const auto& c : kColors) {
-        if (EqualNoCase(c.name, text)) return c.value;
+        if (EqualIgnoringAsciiCase(c.name, text)) return c.value;
     }
     return static_cast<ColorValue>(StrToInt(text));
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "core/AsciiCase.h"
+
 namespace tavrin::ini {
 
 namespace {
@@ -30,22 +32,6 @@ View<Char> Trim(View<Char> s)
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
-}
-
-template <typename Char>
-Char Lower(Char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<Char>(c + 32) : c;
-}
-
-template <typename Char>
-bool SameName(View<Char> a, View<Char> b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
 }
 
 enum class Kind { Other, Header, Key };
@@ -131,8 +117,8 @@ std::optional<View<Char>> FindValue(View<Char> text, View<Char> section, View<Ch
     while (reader.Next(line)) {
         if (line.kind == Kind::Header) {
             if (inSection) return std::nullopt; // only the first section of that name counts
-            inSection = SameName(line.name, section);
-        } else if (inSection && line.kind == Kind::Key && SameName(line.name, key)) {
+            inSection = EqualIgnoringAsciiCase(line.name, section);
+        } else if (inSection && line.kind == Kind::Key && EqualIgnoringAsciiCase(line.name, key)) {
             return Unquote(line.value);
         }
     }
@@ -152,12 +138,12 @@ ValueChange<Char> ChangeToStore(View<Char> text, View<Char> section, View<Char> 
     while (reader.Next(line)) {
         if (line.kind == Kind::Header) {
             if (inSection) break;
-            if (!sectionFound && SameName(line.name, section)) {
+            if (!sectionFound && EqualIgnoringAsciiCase(line.name, section)) {
                 inSection = sectionFound = true;
                 insertAfter = line;
             }
         } else if (inSection && line.kind == Kind::Key) {
-            if (SameName(line.name, key)) {
+            if (EqualIgnoringAsciiCase(line.name, key)) {
                 // Rewritten in place, keeping the key's spelling and the line's own line end;
                 // a last line without one gets CR LF like every line written.
                 ValueChange<Char> change{line.begin, line.contentEnd - line.begin, {}};
