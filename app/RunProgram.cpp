@@ -1,10 +1,14 @@
-// RunProgram: the application, the cue player and the main window.
+// RunProgram: the command line, then the application, the cue player and the main window.
 #include "app/RunProgram.h"
 
 #include <QByteArray>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
+#include "core/CommandLine.h"
 #include "core/ProgramDir.h"
 #include "platform/Application.h"
 #include "platform/FontSubstitutes.h"
@@ -13,6 +17,17 @@
 #include "ui/MainWindow.h"
 
 namespace {
+
+// The one place the version is spelt: --version and the application's own version.
+constexpr std::string_view kVersion = "1.1.0.0";
+
+// The exit status of a command line that names something it cannot be.
+constexpr int kBadArgumentStatus = 2;
+
+void Print(std::FILE* stream, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 bool PlatformChosen(int argc, char** argv)
 {
@@ -33,9 +48,9 @@ void PreferX11UnderWayland(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
-} // namespace
-
-int RunProgram(int argc, char** argv, const std::function<void(MainWindow&)>& beforeShow)
+// The window for this run; `given` holds the length and the reminder the command line asked for.
+int RunWindow(int argc, char** argv, [[maybe_unused]] const tavrin::CommandLineOptions& given,
+              const std::function<void(MainWindow&)>& beforeShow)
 {
     PreferX11UnderWayland(argc, argv);
 
@@ -43,7 +58,7 @@ int RunProgram(int argc, char** argv, const std::function<void(MainWindow&)>& be
     // The application title (message box captions). Only the name is set: a display name
     // would be appended to every window caption by Qt.
     QApplication::setApplicationName(QStringLiteral("Tavrin"));
-    QApplication::setApplicationVersion(QStringLiteral("1.1.0.0"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kVersion.data(), static_cast<qsizetype>(kVersion.size())));
     // The stored font names are Windows ones ("宋体"): draw them in the nearest installed faces.
     InstallFontSubstitutes();
 
@@ -57,4 +72,27 @@ int RunProgram(int argc, char** argv, const std::function<void(MainWindow&)>& be
     QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &window, &MainWindow::closeOnRequest);
     window.show();
     return app.exec();
+}
+
+} // namespace
+
+int RunProgram(int argc, char** argv, const std::function<void(MainWindow&)>& beforeShow)
+{
+    // Read before any QApplication exists: the usage, the version and a fault need no display,
+    // and end the program before it reads or writes set.ini.
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const tavrin::CommandLineReading reading = tavrin::ReadCommandLine(arguments);
+    if (!reading.Error.empty()) {
+        Print(stderr, reading.Error + "\n" + std::string(tavrin::HelpHint()) + "\n");
+        return kBadArgumentStatus;
+    }
+    if (reading.Options.Help) {
+        Print(stdout, tavrin::UsageText());
+        return 0;
+    }
+    if (reading.Options.Version) {
+        Print(stdout, "Tavrin " + std::string(kVersion) + "\n");
+        return 0;
+    }
+    return RunWindow(argc, argv, reading.Options, beforeShow);
 }

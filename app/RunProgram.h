@@ -5,6 +5,9 @@
 
 class MainWindow;
 
-// Builds the application, the cue player and the main window, then runs the event loop; the
-// application's exit code. `beforeShow`, when given, is called on the window before it shows.
+// Reads the command line (core/CommandLine.h) first: the usage or the version goes to standard
+// output (status 0) and a bad argument to standard error (status 2), with no display and no
+// settings touched. Otherwise builds the application, the cue player and the main window, then
+// runs the event loop; the application's exit code. `beforeShow`, when given, is called on the
+// window before it shows.
 int RunProgram(int argc, char** argv, const std::function<void(MainWindow&)>& beforeShow = {});
