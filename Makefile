@@ -90,7 +90,7 @@ uninstall:
 # The Debian package, built by dpkg-buildpackage from a copy of the checkout, into $(DIST)/
 # with its build log.
 DIST ?= dist
-deb:
+deb: deps
 	@bash scripts/install-deps --package
 	@bash scripts/build-deb $(DIST)
 
