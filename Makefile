@@ -36,7 +36,7 @@ run: program
 # UndefinedBehaviorSanitizer, the fuzzers' corpus replayed once, then every test; ctest's summary
 # comes last.
 test: build sanitize fuzz-replay
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE desktops
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'desktops|package'
 
 # The real program under the window managers of the common desktops (xfwm4, metacity, marco,
 # mutter, KWin, icewm, fluxbox), with and without their compositors; they are installed first.
@@ -75,16 +75,30 @@ attack: build
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
 
-# The program's folder in PREFIX/lib/tavrin (set.ini is written there), a bin/tavrin link, a
-# menu entry and an icon. Uninstalling keeps set.ini.
+# The program's folder in PREFIX/lib/tavrin, a bin/tavrin link, a menu entry, an icon, the man
+# page and the AppStream data; settings go to each user's ~/.config/tavrin. Uninstalling keeps
+# every set.ini.
 PREFIX ?= $(HOME)/.local
-.PHONY: install uninstall screenshots
+.PHONY: install uninstall screenshots deb test-package
 
 install: program
 	@bash scripts/install-program install $(BUILD) "$(PREFIX)"
 
 uninstall:
 	@bash scripts/install-program uninstall "$(PREFIX)"
+
+# The Debian package, built by dpkg-buildpackage from a copy of the checkout, into $(DIST)/
+# with its build log.
+DIST ?= dist
+deb: deps
+	@bash scripts/install-deps --package
+	@bash scripts/build-deb $(DIST)
+
+# The package built, checked by lintian and run from its files under Xvfb; not part of `make test`.
+test-package: WERROR = ON
+test-package: build
+	@bash scripts/install-deps --package
+	@cd $(BUILD) && ctest --output-on-failure -L package
 
 # The real program under Xvfb and openbox, photographed into docs/.
 screenshots: program

@@ -10,6 +10,9 @@
 
 #include "core/CommandLine.h"
 #include "core/ProgramDir.h"
+#include "core/SettingsFile.h"
+#include "core/SettingsLocation.h"
+#include "platform/MessageBox.h"
 #include "platform/Application.h"
 #include "platform/FontSubstitutes.h"
 #include "platform/QuitSignals.h"
@@ -62,9 +65,15 @@ int RunWindow(int argc, char** argv, [[maybe_unused]] const tavrin::CommandLineO
     // The stored font names are Windows ones ("宋体"): draw them in the nearest installed faces.
     InstallFontSubstitutes();
 
-    const std::filesystem::path programDir = tavrin::ProgramDir();
-    SoundCuePlayer player(programDir);
-    MainWindow window(programDir, player);
+    // An installed program keeps set.ini per user, started from the one beside the executable.
+    const tavrin::SettingsLocation settings = tavrin::CurrentSettingsLocation();
+    if (!settings.seed.empty())
+        tavrin::SettingsFile::CreateFolderOnWrite(settings.file.parent_path());
+    if (const auto why = tavrin::StartUserSettings(settings))
+        ShowErrorReport(QString::fromStdString(*why));
+
+    SoundCuePlayer player(tavrin::ProgramDir());
+    MainWindow window(settings.file, player);
     if (beforeShow)
         beforeShow(window);
     // A logout, `kill` or Ctrl+C saves the settings as 退出 does.

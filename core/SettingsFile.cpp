@@ -9,6 +9,7 @@
 #include "core/IniText.h"
 #include "core/IntText.h"
 #include "core/ProgramDir.h"
+#include "core/SettingsLocation.h"
 #include "core/SettingsText.h"
 
 namespace tavrin {
@@ -109,12 +110,22 @@ void SettingsFile::WriteText(std::string_view section, std::string_view key, std
     bool fileHoldsText = false; // the file on disk is the text, changed or not
     try {
         SettingsText& text = TextToChange();
-        fileHoldsText = !text.SetValue(section, key, value) || atomic_file::Replace(path_, text.Bytes(), &stamp_);
+        fileHoldsText = !text.SetValue(section, key, value) || Save(text);
     } catch (const std::bad_alloc&) {
         // the new text found no memory; nothing was written
     }
     if (!fileHoldsText || !batch_) text_.reset();
     if (!fileHoldsText) throw WriteError(path_);
+}
+
+bool SettingsFile::Save(const SettingsText& text)
+{
+    std::error_code ec;
+    const std::filesystem::path folder = path_.parent_path();
+    if (!folderToCreate_.empty() && folder == folderToCreate_ && !std::filesystem::exists(folder, ec) &&
+        !CreatePrivateFolders(folder))
+        return false;
+    return atomic_file::Replace(path_, text.Bytes(), &stamp_);
 }
 
 void SettingsFile::WriteNumber(std::string_view section, std::string_view key, std::int32_t value)

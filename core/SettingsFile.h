@@ -69,8 +69,16 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
 
+    // Lets a write create `folder` (mode 0700, with its missing parents) when set.ini is in it
+    // and it is not there yet: the user's configuration folder of an installed program, set at
+    // start. Any other missing folder refuses the write. Empty (the default): none.
+    static void CreateFolderOnWrite(std::filesystem::path folder) { folderToCreate_ = std::move(folder); }
+
 private:
     SettingsText& TextToChange();
+    bool Save(const SettingsText& text);
+
+    static inline std::filesystem::path folderToCreate_;
 
     std::filesystem::path path_;
     bool batch_ = false;

@@ -64,8 +64,8 @@ tavrin::WindowSize ToWindowSize(QSize size)
 
 } // namespace
 
-MainWindow::MainWindow(std::filesystem::path programDir, tavrin::CuePlayer& player, QWidget* parent)
-    : QWidget(parent), programDir_(std::move(programDir)), player_(player)
+MainWindow::MainWindow(std::filesystem::path settingsFile, tavrin::CuePlayer& player, QWidget* parent)
+    : QWidget(parent), settingsFile_(std::move(settingsFile)), player_(player)
 {
     buildControls();
     buildMenu();

@@ -32,11 +32,11 @@ class WindowOuterSize;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // programDir holds set.ini and the wave folder.
-    MainWindow(std::filesystem::path programDir, tavrin::CuePlayer& player, QWidget* parent = nullptr);
+    // settingsFile is the set.ini it reads and writes (empty when none can be found).
+    MainWindow(std::filesystem::path settingsFile, tavrin::CuePlayer& player, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    std::filesystem::path settingsPath() const { return tavrin::SettingsFile::PathIn(programDir_); }
+    std::filesystem::path settingsPath() const { return settingsFile_; }
 
     // The two displays share the client area; one of them is shown.
     TextDisplay* textDisplay = nullptr;
@@ -122,7 +122,7 @@ private:
     bool reportUnusableSettings(const tavrin::SettingsFile& file);
     void closeAfterDialogs();
 
-    std::filesystem::path programDir_;
+    std::filesystem::path settingsFile_;
     tavrin::CuePlayer& player_;
 
     bool shownOnce_ = false; // the countdown is loaded on the first showing only

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The install as a user gets it: `install-program` into a fresh prefix lays out the program's
-# folder, the bin link, the menu entry and the icon; the installed program, started from the
-# menu entry's command, maps its window and on closing writes set.ini beside its real file;
-# a second install keeps set.ini; uninstalling leaves only set.ini.
+# folder, the bin link, the menu entry, the icon, the man page and the AppStream data; the
+# installed program, started from the menu entry's command, maps its window and on closing
+# writes set.ini into $XDG_CONFIG_HOME/tavrin, nothing into the prefix; an earlier install's
+# set.ini beside the executable is kept by a second install and starts the user's file in
+# ~/.config as its copy; uninstalling leaves only set.ini, and the users' files as they were.
 set -euo pipefail
 
 exe=$1
@@ -14,7 +16,7 @@ require_tools openbox xdotool xprop
 # A space and a dollar in the prefix: the menu entry's command must quote them.
 prefix="$work/a pre\$fix"
 lib="$prefix/lib/tavrin"
-entry="$prefix/share/applications/tavrin.desktop"
+entry="$prefix/share/applications/org.example.Tavrin.desktop"
 icon="$prefix/share/icons/hicolor/scalable/apps/tavrin.svg"
 
 bash "$source_dir/scripts/install-program" install "$build" "$prefix" >"$work/install.log" 2>&1 ||
@@ -36,6 +38,9 @@ done
 readelf -d "$lib/tavrin" | grep -qE 'libpulse|libsndfile|Multimedia' && fail "the program links the audio stack itself"
 readelf -d "$lib/tavrin-sound.so" | grep -q 'libpulse' || fail "the sound module does not link libpulse"
 [ -e "$lib/set.ini" ] && fail "set.ini exists before the first run"
+[ -f "$lib/settings-per-user" ] || fail "no marker keeping the settings per user"
+[ -s "$prefix/share/man/man1/tavrin.1" ] || fail "no man page"
+[ -s "$prefix/share/metainfo/org.example.Tavrin.metainfo.xml" ] || fail "no AppStream data"
 
 [ -f "$entry" ] || fail "no desktop entry"
 for key in Type Name 'Name\[zh_CN\]' Comment 'Comment\[zh_CN\]' Categories Icon Exec; do
@@ -67,6 +72,7 @@ start_wm
 run_and_close() {
   start_program "$exec_cmd"
   local pid=$prog_pid
+  if [ -n "${1:-}" ]; then "$1" || fail "$1"; fi
   # The window manager's close keystroke.
   for _ in 1 2 3; do
     xdotool windowactivate --sync "$wid" 2>/dev/null || true
@@ -78,18 +84,29 @@ run_and_close() {
   wait "$pid" || fail "the program ended with status $?"
 }
 
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+mkdir -p "$HOME"
 run_and_close
-[ -f "$lib/set.ini" ] || fail "closing wrote no set.ini into lib/tavrin"
-grep -qa $'^labelfontname=' "$lib/set.ini" || fail "set.ini lacks labelfontname"
-stray=$(find "$prefix" "$work" -name set.ini ! -path "$lib/set.ini")
+users="$XDG_CONFIG_HOME/tavrin/set.ini"
+[ -f "$users" ] || fail "closing wrote no set.ini into \$XDG_CONFIG_HOME/tavrin"
+grep -qa $'^labelfontname=' "$users" || fail "set.ini lacks labelfontname"
+stray=$(find "$prefix" "$work" -name set.ini ! -path "$users")
 [ -z "$stray" ] || fail "set.ini written elsewhere too: $stray"
 
-# --- Installing again over it keeps the settings.
-printf 'formwidth=500\r\n' >>"$lib/set.ini"
+# --- An earlier install's set.ini beside the executable: a second install keeps it, and a user
+# without a file of their own (here in ~/.config) starts with its exact copy.
+printf '[set]\r\ntime=7\r\nformwidth=500\r\n' >"$lib/set.ini"
 cp "$lib/set.ini" "$work/set.ini.before"
 bash "$source_dir/scripts/install-program" install "$build" "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "the second install failed"; }
 cmp -s "$lib/set.ini" "$work/set.ini.before" || fail "a second install changed set.ini"
+cp "$users" "$work/users.before"
+unset XDG_CONFIG_HOME
+home_users="$HOME/.config/tavrin/set.ini"
+copied_first() { cmp "$lib/set.ini" "$home_users"; }
+run_and_close copied_first
+grep -qa $'^time=7\r$' "$home_users" || fail "the user's copy lost the earlier time"
+cmp -s "$lib/set.ini" "$work/set.ini.before" || fail "the run changed the set.ini beside the executable"
 
 # --- Uninstalling leaves only set.ini.
 bash "$source_dir/scripts/install-program" uninstall "$prefix" >"$work/uninstall.log" 2>&1 ||
@@ -97,5 +114,7 @@ bash "$source_dir/scripts/install-program" uninstall "$prefix" >"$work/uninstall
 left=$(cd "$prefix" && find . ! -type d | sort | tr '\n' ' ')
 [ "$left" = "./lib/tavrin/set.ini " ] || fail "uninstall left: $left"
 cmp -s "$lib/set.ini" "$work/set.ini.before" || fail "uninstall changed set.ini"
+cmp -s "$users" "$work/users.before" || fail "uninstall changed a user's set.ini"
+[ -f "$home_users" ] || fail "uninstall removed a user's set.ini"
 
 echo "PASS"

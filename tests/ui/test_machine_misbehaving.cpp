@@ -36,7 +36,7 @@ protected:
     void CountDownWith(SoundCuePlayer& player)
     {
         WriteIni({"time=3", "oneover=2"});
-        form = std::make_unique<MainWindow>(dir.path(), player);
+        form = std::make_unique<MainWindow>(IniPath(), player);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->start();

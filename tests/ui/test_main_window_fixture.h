@@ -50,7 +50,7 @@ protected:
     // Creates and shows the window as the program does.
     MainWindow& Open()
     {
-        form = std::make_unique<MainWindow>(dir.path(), cues);
+        form = std::make_unique<MainWindow>(IniPath(), cues);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return *form;
