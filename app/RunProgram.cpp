@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/ProgramDir.h"
+#include "core/SettingsFile.h"
 #include "platform/Application.h"
 #include "platform/FontSubstitutes.h"
 #include "platform/QuitSignals.h"
@@ -49,7 +50,7 @@ int RunProgram(int argc, char** argv, const std::function<void(MainWindow&)>& be
 
     const std::filesystem::path programDir = tavrin::ProgramDir();
     SoundCuePlayer player(programDir);
-    MainWindow window(programDir, player);
+    MainWindow window(tavrin::SettingsFile::PathIn(programDir), player);
     if (beforeShow)
         beforeShow(window);
     // A logout, `kill` or Ctrl+C saves the settings as 退出 does.

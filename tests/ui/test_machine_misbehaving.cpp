@@ -36,7 +36,7 @@ protected:
     void CountDownWith(SoundCuePlayer& player)
     {
         WriteIni({"time=3", "oneover=2"});
-        form = std::make_unique<MainWindow>(dir.path(), player);
+        form = std::make_unique<MainWindow>(IniPath(), player);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->start();
@@ -45,7 +45,7 @@ protected:
             QTest::qWait(20);
         }
         EXPECT_EQ(form->displayText(), QStringLiteral("0"));
-        EXPECT_FALSE(form->tickTimer->Enabled());
+        EXPECT_FALSE(Parts(*form).tickTimer->Enabled());
         EXPECT_TRUE(messages.empty());
     }
 };
