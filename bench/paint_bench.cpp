@@ -16,6 +16,8 @@
 #include "core/CountdownKeys.h"
 #include "core/SettingsFile.h"
 #include "platform/ColorKeyTransparency.h"
+#include "platform/LedDisplay.h"
+#include "platform/TextDisplay.h"
 #include "ui/MainWindow.h"
 
 namespace {
@@ -82,7 +84,9 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     WriteSettings(dir.path(), false);
     SilentPlayer player;
-    MainWindow form(dir.path().toStdString(), player);
+    MainWindow form(tavrin::SettingsFile::PathIn(dir.path().toStdString()), player);
+    auto* textDisplay = form.findChild<TextDisplay*>(QStringLiteral("textDisplay"));
+    auto* ledDisplay = form.findChild<LedDisplay*>(QStringLiteral("ledDisplay"));
     form.setWindowFlag(Qt::FramelessWindowHint, true);
     form.show();
     if (!WaitForExposed(form))
@@ -98,7 +102,10 @@ int main(int argc, char** argv)
         // Seconds in a row, as ticks show them.
         const auto tick = [&](int i) {
             const int left = 5999 - i;
-            form.setDisplayText(QString::asprintf("%02d:%02d", left / 60, left % 60));
+            // What the window does with a tick's text: both displays get it.
+            const QString text = QString::asprintf("%02d:%02d", left / 60, left % 60);
+            textDisplay->setText(text);
+            ledDisplay->SetCaption(text);
             RunPostedWork();
         };
         const auto noPrepare = [](int) {};
@@ -107,7 +114,7 @@ int main(int argc, char** argv)
             WriteSettings(dir.path(), led);
             form.loadCountdown();
             Wait(50);
-            QWidget* display = led ? static_cast<QWidget*>(form.ledDisplay) : form.textDisplay;
+            QWidget* display = led ? static_cast<QWidget*>(ledDisplay) : textDisplay;
             report(led ? "led" : "text", MedianUs([&](int) { display->repaint(); }));
             report(led ? "tick-led" : "tick-text", MedianUs(tick, noPrepare));
 

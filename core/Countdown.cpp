@@ -1,12 +1,9 @@
 #include "core/Countdown.h"
 
 #include <cstdio>
-#include <optional>
+#include <utility>
 
-#include "core/ColorText.h"
-#include "core/CountdownKeys.h"
 #include "core/IntText.h"
-#include "core/SettingsFile.h"
 
 namespace tavrin {
 
@@ -58,15 +55,131 @@ std::optional<std::int32_t> ReadSecondsForm(std::string_view text)
 
 } // namespace
 
-LoadedCountdown LoadCountdown(const SettingsFile& file, CountdownState& state)
+Countdown::Countdown(CountdownSource source) : source_(std::move(source)) {}
+
+bool Countdown::Reload(CountdownStep& step)
 {
-    LoadedCountdown loaded;
-    loaded.ShowLed = ReadShowLed(file);
-    state.RemainingSeconds = ReadLengthSeconds(file);
-    state.ReminderSeconds = ReadReminderSeconds(file);
-    state.MinutesMode = state.RemainingSeconds > 60;
-    loaded.DisplayText = FormatDisplay(state.RemainingSeconds, state.MinutesMode);
-    return loaded;
+    CountdownSettings settings;
+    try {
+        settings = source_();
+    } catch (...) {
+        step.Fault = std::current_exception();
+        return false;
+    }
+    showLed_ = settings.ShowLed;
+    remaining_ = settings.LengthSeconds;
+    reminder_ = settings.ReminderSeconds;
+    minutesMode_ = remaining_ > 60;
+    shown_ = FormatDisplay(remaining_, minutesMode_);
+    step.ShowLed = showLed_;
+    step.Shown = shown_;
+    // Back to the counting colour; a text that does not convert fails the reload after the display.
+    try {
+        step.DigitColor = ColorFromText(textColor_);
+    } catch (...) {
+        step.Fault = std::current_exception();
+        return false;
+    }
+    step.Reloaded = true;
+    return true;
+}
+
+bool Countdown::AtOrPastEnd() const
+{
+    return IsAtOrPastEnd(shown_, minutesMode_);
+}
+
+void Countdown::RunFromConfiguredTime(CountdownStep& step)
+{
+    step.Timer = TimerChange::Stop;
+    if (!Reload(step)) return;
+    // A configured time of 0 or less is already at its end: it is shown and nothing counts.
+    if (!AtOrPastEnd()) step.Timer = TimerChange::Restart;
+}
+
+CountdownStep Countdown::Load()
+{
+    CountdownStep step;
+    Reload(step);
+    return step;
+}
+
+CountdownStep Countdown::Start()
+{
+    CountdownStep step;
+    step.Cues.push_back(Cue::Start);
+    // An ended countdown starts over at once, as the double-click restarts it.
+    if (AtOrPastEnd())
+        RunFromConfiguredTime(step);
+    else
+        step.Timer = TimerChange::Run;
+    return step;
+}
+
+CountdownStep Countdown::Pause()
+{
+    CountdownStep step;
+    step.Timer = TimerChange::Stop;
+    return step;
+}
+
+CountdownStep Countdown::Reset()
+{
+    CountdownStep step;
+    step.Timer = TimerChange::Stop;
+    Reload(step);
+    return step;
+}
+
+CountdownStep Countdown::Toggle(bool running)
+{
+    CountdownStep step;
+    if (!IsEndValue(shown_)) {
+        step.Timer = running ? TimerChange::Stop : TimerChange::Run;
+        return step;
+    }
+    step.Cues.push_back(Cue::Start);
+    RunFromConfiguredTime(step);
+    return step;
+}
+
+CountdownStep Countdown::Tick()
+{
+    CountdownStep step;
+    if (AtOrPastEnd()) {
+        // Stopped on a failure too: every following tick would fail the same way and pile up reports.
+        if (!Reload(step) || AtOrPastEnd()) {
+            step.Timer = TimerChange::Stop;
+            return step;
+        }
+    }
+
+    remaining_ = MinusOne(remaining_);
+    const std::optional<std::string> next = OneSecondOff(shown_, minutesMode_);
+    if (!next) {
+        step.TimeError = true;
+        step.Timer = TimerChange::Stop;
+        return step;
+    }
+    shown_ = *next;
+    step.Shown = shown_;
+    if (IsEndValue(shown_)) {
+        step.Cues.push_back(Cue::End);
+        step.Timer = TimerChange::Stop;
+    }
+
+    // After the end test, so with a reminder at 0 the reminder cue cuts the end cue off.
+    if (remaining_ == reminder_) {
+        step.Cues.push_back(Cue::Warn);
+        // The reminder colour must be a colour; a bad text fails here like an unreadable display.
+        try {
+            step.DigitColor = ColorFromText(reminderColor_);
+        } catch (const ConvertError&) {
+            step.TimeError = true;
+            step.Timer = TimerChange::Stop;
+        }
+    }
+    return step;
 }
 
 std::string FormatDisplay(std::int32_t seconds, bool minutesMode)
@@ -91,49 +204,22 @@ bool IsAtOrPastEnd(std::string_view displayText, bool minutesMode)
     return n && *n <= 0;
 }
 
-TickOutcome Tick(CountdownState& state, std::string_view displayText)
+std::optional<std::string> OneSecondOff(std::string_view displayText, bool minutesMode)
 {
-    TickOutcome out;
-    out.DisplayText = std::string(displayText);
-    state.RemainingSeconds = MinusOne(state.RemainingSeconds);
-
-    if (state.MinutesMode) {
+    if (minutesMode) {
         auto field = ReadMinutesForm(displayText);
-        if (!field) {
-            out.Failed = out.StopTimer = true;
-            return out;
-        }
+        if (!field) return std::nullopt;
         std::int32_t m = field->minutes;
         std::int32_t s = MinusOne(field->seconds);
         if (s < 0) {
             m = MinusOne(m);
             s = 59;
         }
-        out.DisplayText = TwoDigits(m) + ":" + TwoDigits(s);
-    } else {
-        auto n = ReadSecondsForm(displayText);
-        if (!n) {
-            out.Failed = out.StopTimer = true;
-            return out;
-        }
-        out.DisplayText = std::to_string(MinusOne(*n));
+        return TwoDigits(m) + ":" + TwoDigits(s);
     }
-    if (IsEndValue(out.DisplayText)) {
-        out.Cues.push_back(Cue::End);
-        out.StopTimer = true;
-    }
-
-    // After the end test, so with a reminder at 0 the reminder cue cuts the end cue off.
-    if (state.RemainingSeconds == state.ReminderSeconds) {
-        out.Cues.push_back(Cue::Warn);
-        // The reminder colour must be a colour; a bad text fails here like any tick failure.
-        try {
-            out.ReminderColour = ColorFromText(state.LabelFontOneColor);
-        } catch (const ConvertError&) {
-            out.Failed = out.StopTimer = true;
-        }
-    }
-    return out;
+    auto n = ReadSecondsForm(displayText);
+    if (!n) return std::nullopt;
+    return std::to_string(MinusOne(*n));
 }
 
 } // namespace tavrin

@@ -1,7 +1,10 @@
-// The countdown's state, its loader and its one-second tick rule; reads no clock, owns no timer.
+// The countdown: what it shows, what it was loaded with, and what each command and tick does;
+// reads no clock, owns no timer.
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,26 +15,83 @@
 
 namespace tavrin {
 
-class SettingsFile;
-
-// What the main window and its dialogs share for the whole run.
-struct CountdownState {
-    std::int32_t RemainingSeconds = 0;
-    std::int32_t ReminderSeconds = 0;
-    bool MinutesMode = false;
-    std::string LabelFontColor;    // ColorText of the counting colour
-    std::string LabelFontOneColor; // ColorText of the colour after the first reminder
-};
-
-// What a load gives the window: which display to show and the text both displays get.
-struct LoadedCountdown {
+// The configured values a reload takes: which display, the length and the first reminder.
+struct CountdownSettings {
     bool ShowLed = false;
-    std::string DisplayText;
+    std::int32_t LengthSeconds = 60;
+    std::int32_t ReminderSeconds = 10;
 };
 
-// Reads the LED choice, the length and the reminder (CountdownKeys.h), in that order, and sets
-// RemainingSeconds, ReminderSeconds and MinutesMode. The colours (counting colour, background) are the caller's to apply.
-LoadedCountdown LoadCountdown(const SettingsFile& file, CountdownState& state);
+// Called at each reload and only then, so the settings are read afresh each time; what it throws
+// is the reload's failure.
+using CountdownSource = std::function<CountdownSettings()>;
+
+// Restart stops the timer before the rest of the step and runs it after, on a fresh second.
+enum class TimerChange { Keep, Run, Stop, Restart };
+
+// What the window does after one operation, in this order: stop the timer (Stop, Restart), play
+// the cues, show the display and the text, colour the digits, report Fault (nothing after it is
+// done), share the background after a reload, run the timer (Run, Restart), and last tell of a
+// time error.
+struct CountdownStep {
+    TimerChange Timer = TimerChange::Keep;
+    std::vector<Cue> Cues;
+    std::optional<bool> ShowLed;          // set by a reload: the LED display rather than the text
+    std::optional<std::string> Shown;     // the text both displays get
+    std::optional<ColorValue> DigitColor; // the counting colour after a reload, the reminder colour on its tick
+    std::exception_ptr Fault;             // a failed reload, or a colour text that does not convert
+    bool Reloaded = false;                // the configured values were loaded (and the digit colour converted)
+    bool TimeError = false;               // the display could not be counted on: "设置时间错误。"
+};
+
+class Countdown {
+public:
+    explicit Countdown(CountdownSource source);
+
+    // Reloads the configured values and shows them in the counting colour; the timer is left as it is.
+    CountdownStep Load();
+    // Plays the start cue and runs; an ended countdown (at its end value or below) is reloaded
+    // first, and stays stopped when the reloaded one is ended too.
+    CountdownStep Start();
+    CountdownStep Pause();
+    // Stops and reloads.
+    CountdownStep Reset();
+    // The displays' double-click: on the end value ("0", "00:00") a start from the configured
+    // time, else the timer flips from `running`.
+    CountdownStep Toggle(bool running);
+    // One second: an ended countdown reloads first (and stops when it is still ended), then one
+    // second is counted off the shown text, with the end and reminder cues.
+    CountdownStep Tick();
+
+    const std::string& Shown() const { return shown_; }
+    std::int32_t RemainingSeconds() const { return remaining_; }
+    std::int32_t ReminderSeconds() const { return reminder_; }
+    bool MinutesMode() const { return minutesMode_; }
+    bool ShowLed() const { return showLed_; }
+
+    // The ColorTexts of the digits while counting and from the first reminder on, kept as read
+    // (or picked) so that a close writes back the same text; converted only where used.
+    const std::string& TextColor() const { return textColor_; }
+    void SetTextColor(std::string colorText) { textColor_ = std::move(colorText); }
+    const std::string& ReminderColor() const { return reminderColor_; }
+    void SetReminderColor(std::string colorText) { reminderColor_ = std::move(colorText); }
+
+private:
+    // The reload every operation shares; false when it failed (step.Fault is set then).
+    bool Reload(CountdownStep& step);
+    // A reload into a stopped timer that runs only when the reloaded value can be counted.
+    void RunFromConfiguredTime(CountdownStep& step);
+    bool AtOrPastEnd() const;
+
+    CountdownSource source_;
+    std::string shown_;
+    std::int32_t remaining_ = 0;
+    std::int32_t reminder_ = 0;
+    bool minutesMode_ = false;
+    bool showLed_ = false;
+    std::string textColor_;
+    std::string reminderColor_;
+};
 
 // The display of `seconds`: minutes form "mm:ss", else "%.2d" above 10 and "%.1d" otherwise.
 std::string FormatDisplay(std::int32_t seconds, bool minutesMode);
@@ -39,22 +99,12 @@ std::string FormatDisplay(std::int32_t seconds, bool minutesMode);
 // True for "0" and "00:00", the texts at which a countdown has ended.
 bool IsEndValue(std::string_view displayText);
 
-// True when the display is at its end value or below it, where counting on would go below zero:
-// Start (and a tick that finds it so) reloads the countdown first, and when the reloaded display
-// is there again (a configured time of 0 or less) nothing counts.
+// True when the display is at its end value or below it, where counting on would go below zero.
 // An unreadable display gives false: the tick then fails as usual.
 bool IsAtOrPastEnd(std::string_view displayText, bool minutesMode);
 
-struct TickOutcome {
-    std::string DisplayText;     // the new display; on failure what the tick had set before it
-    std::vector<Cue> Cues;       // in the order they play
-    bool StopTimer = false;
-    std::optional<ColorValue> ReminderColour; // the colour the digits take: LabelFontOneColor's
-    bool Failed = false;         // the display could not be read: "设置时间错误。", timer off
-};
-
-// One tick: RemainingSeconds goes down by one (wrapping at 32 bits) and the next display is
-// derived from the shown one. A minutes field of more than two digits is read up to the ":".
-TickOutcome Tick(CountdownState& state, std::string_view displayText);
+// The display one second after `displayText`, read in its form (a minutes field of more than two
+// digits is read up to the ":"); nothing when it cannot be read.
+std::optional<std::string> OneSecondOff(std::string_view displayText, bool minutesMode);
 
 } // namespace tavrin

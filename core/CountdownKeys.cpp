@@ -28,6 +28,15 @@ std::int32_t ReadReminderSeconds(const SettingsFile& file)
     return file.ReadNumber(kSection, kReminder, 10);
 }
 
+CountdownSettings ReadCountdownSettings(const SettingsFile& file)
+{
+    CountdownSettings settings;
+    settings.ShowLed = ReadShowLed(file);
+    settings.LengthSeconds = ReadLengthSeconds(file);
+    settings.ReminderSeconds = ReadReminderSeconds(file);
+    return settings;
+}
+
 std::string ReadLengthText(const SettingsFile& file)
 {
     return file.ReadText(kSection, kLength, "");

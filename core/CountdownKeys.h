@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "Countdown.h"
+
 namespace tavrin {
 
 class SettingsFile;
@@ -15,6 +17,8 @@ class SettingsFile;
 bool ReadShowLed(const SettingsFile& file);
 std::int32_t ReadLengthSeconds(const SettingsFile& file);
 std::int32_t ReadReminderSeconds(const SettingsFile& file);
+// The three of them as a reload takes them, read in that order.
+CountdownSettings ReadCountdownSettings(const SettingsFile& file);
 
 // As the time dialog shows them: the stored texts, "" when missing.
 std::string ReadLengthText(const SettingsFile& file);

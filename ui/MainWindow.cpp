@@ -1,4 +1,4 @@
-// The main window: its controls, settings, countdown binding, commands and keys.
+// The main window: its controls, settings, the steps of its countdown, commands and keys.
 #include "MainWindow.h"
 
 #include <QApplication>
@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPalette>
 #include <QScreen>
 #include <QThread>
@@ -14,12 +15,16 @@
 
 #include "core/Appearance.h"
 #include "core/ColorText.h"
+#include "core/CountdownKeys.h"
 #include "core/SettingsFile.h"
 #include "core/WindowPlacement.h"
 #include "platform/Application.h"
 #include "platform/ColorKeyTransparency.h"
+#include "platform/LedDisplay.h"
 #include "platform/MessageBox.h"
 #include "platform/QtColors.h"
+#include "platform/TextDisplay.h"
+#include "platform/TickTimer.h"
 #include "platform/WindowDrag.h"
 #include "platform/WindowFrame.h"
 #include "platform/WindowOuterSize.h"
@@ -65,7 +70,9 @@ tavrin::WindowSize ToWindowSize(QSize size)
 } // namespace
 
 MainWindow::MainWindow(std::filesystem::path settingsFile, tavrin::CuePlayer& player, QWidget* parent)
-    : QWidget(parent), settingsFile_(std::move(settingsFile)), player_(player)
+    : QWidget(parent), settingsFile_(std::move(settingsFile)), player_(player),
+      // set.ini is opened afresh for each reload.
+      countdown_([this] { return tavrin::ReadCountdownSettings(tavrin::SettingsFile(settingsPath())); })
 {
     buildControls();
     buildMenu();
@@ -87,47 +94,47 @@ void MainWindow::buildControls()
     // Before the native window exists: see-through needs it made with an alpha channel.
     ColorKeyTransparency::Of(this);
 
-    textDisplay = new TextDisplay(QString(), this);
-    textDisplay->setObjectName(QStringLiteral("textDisplay"));
-    textDisplay->setAlignment(Qt::AlignCenter);
-    textDisplay->setFocusPolicy(Qt::NoFocus);
+    textDisplay_ = new TextDisplay(QString(), this);
+    textDisplay_->setObjectName(QStringLiteral("textDisplay"));
+    textDisplay_->setAlignment(Qt::AlignCenter);
+    textDisplay_->setFocusPolicy(Qt::NoFocus);
     QFont font(QStringLiteral("Arial Narrow"));
     font.setBold(true);
     font.setPixelSize(67);
-    textDisplay->setFont(font);
+    textDisplay_->setFont(font);
 
-    ledDisplay = new LedDisplay(this);
-    ledDisplay->setObjectName(QStringLiteral("ledDisplay"));
-    ledDisplay->SetBorderOuter(LedDisplay::Border::None);
-    ledDisplay->SetAlignment(Qt::AlignCenter);
-    ledDisplay->SetCaption(QStringLiteral("00"));
-    ledDisplay->SetSegOffColor(Qt::black);
-    ledDisplay->setFocusPolicy(Qt::NoFocus);
-    ledDisplay->setVisible(false);
+    ledDisplay_ = new LedDisplay(this);
+    ledDisplay_->setObjectName(QStringLiteral("ledDisplay"));
+    ledDisplay_->SetBorderOuter(LedDisplay::Border::None);
+    ledDisplay_->SetAlignment(Qt::AlignCenter);
+    ledDisplay_->SetCaption(QStringLiteral("00"));
+    ledDisplay_->SetSegOffColor(Qt::black);
+    ledDisplay_->setFocusPolicy(Qt::NoFocus);
+    ledDisplay_->setVisible(false);
 
     setWindowColor(ToQColor(0x00000080)); // clMaroon until the first load
     outerSize_ = &WindowOuterSize::Of(this);
     setOuterSize(ToQSize(tavrin::DefaultWindowSize));
 
-    tickTimer = new TickTimer(this);
-    tickTimer->SetInterval(1000);
-    tickTimer->SetEnabled(false);
+    tickTimer_ = new TickTimer(this);
+    tickTimer_->SetInterval(1000);
+    tickTimer_->SetEnabled(false);
 
-    connect(tickTimer, &TickTimer::timeout, this, GuardedSlot(this, &MainWindow::tick));
-    connect(textDisplay, &TextDisplay::doubleClicked, this, GuardedSlot(this, &MainWindow::toggleRunning));
-    connect(ledDisplay, &LedDisplay::doubleClicked, this, GuardedSlot(this, &MainWindow::toggleRunning));
-    connect(textDisplay, &TextDisplay::mouseMoved, this, GuardedSlot(this, &MainWindow::dragWindow));
-    connect(ledDisplay, &LedDisplay::mouseMoved, this, GuardedSlot(this, &MainWindow::dragWindow));
+    connect(tickTimer_, &TickTimer::timeout, this, GuardedSlot(this, &MainWindow::tick));
+    connect(textDisplay_, &TextDisplay::doubleClicked, this, GuardedSlot(this, &MainWindow::toggleRunning));
+    connect(ledDisplay_, &LedDisplay::doubleClicked, this, GuardedSlot(this, &MainWindow::toggleRunning));
+    connect(textDisplay_, &TextDisplay::mouseMoved, this, GuardedSlot(this, &MainWindow::dragWindow));
+    connect(ledDisplay_, &LedDisplay::mouseMoved, this, GuardedSlot(this, &MainWindow::dragWindow));
 }
 
 void MainWindow::buildMenu()
 {
-    contextMenu = new QMenu(this);
-    contextMenu->setObjectName(QStringLiteral("contextMenu"));
+    contextMenu_ = new QMenu(this);
+    contextMenu_->setObjectName(QStringLiteral("contextMenu"));
 
     const auto item = [this](const char* name, const QString& caption, void (MainWindow::*handler)(),
                              QKeySequence shortcut = {}) {
-        auto* action = contextMenu->addAction(caption);
+        auto* action = contextMenu_->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         if (!shortcut.isEmpty()) {
             action->setShortcut(shortcut);
@@ -146,33 +153,33 @@ void MainWindow::buildMenu()
         return action;
     };
 
-    startAction = item("startAction", QStringLiteral("开始倒时"), &MainWindow::start, QKeySequence(Qt::Key_F1));
-    pauseAction = item("pauseAction", QStringLiteral("暂停倒时"), &MainWindow::pause, QKeySequence(Qt::Key_F2));
-    resetAction = item("resetAction", QStringLiteral("复位计时"), &MainWindow::reset, QKeySequence(Qt::Key_F3));
-    editTimeAction = item("editTimeAction", QStringLiteral("设置时间"), &MainWindow::editTime);
-    editFontAction = item("editFontAction", QStringLiteral("设置字体"), &MainWindow::editFont);
-    borderlessAction = item("borderlessAction", QStringLiteral("无边框"), &MainWindow::toggleBorderless);
-    transparentAction = item("transparentAction", QStringLiteral("窗口透明"), &MainWindow::toggleTransparent);
-    borderlessAction->setCheckable(true);
-    transparentAction->setCheckable(true);
-    menuSeparator = contextMenu->addSeparator();
-    menuSeparator->setObjectName(QStringLiteral("menuSeparator"));
-    quitAction = item("quitAction", QStringLiteral("退出"), &MainWindow::quit);
+    startAction_ = item("startAction", QStringLiteral("开始倒时"), &MainWindow::start, QKeySequence(Qt::Key_F1));
+    pauseAction_ = item("pauseAction", QStringLiteral("暂停倒时"), &MainWindow::pause, QKeySequence(Qt::Key_F2));
+    resetAction_ = item("resetAction", QStringLiteral("复位计时"), &MainWindow::reset, QKeySequence(Qt::Key_F3));
+    editTimeAction_ = item("editTimeAction", QStringLiteral("设置时间"), &MainWindow::editTime);
+    editFontAction_ = item("editFontAction", QStringLiteral("设置字体"), &MainWindow::editFont);
+    borderlessAction_ = item("borderlessAction", QStringLiteral("无边框"), &MainWindow::toggleBorderless);
+    transparentAction_ = item("transparentAction", QStringLiteral("窗口透明"), &MainWindow::toggleTransparent);
+    borderlessAction_->setCheckable(true);
+    transparentAction_->setCheckable(true);
+    menuSeparator_ = contextMenu_->addSeparator();
+    menuSeparator_->setObjectName(QStringLiteral("menuSeparator"));
+    quitAction_ = item("quitAction", QStringLiteral("退出"), &MainWindow::quit);
 
-    connect(contextMenu, &QMenu::aboutToShow, this, GuardedSlot(this, &MainWindow::prepareMenu));
+    connect(contextMenu_, &QMenu::aboutToShow, this, GuardedSlot(this, &MainWindow::prepareMenu));
 }
 
 // ---- Properties -------------------------------------------------------------------------
 
 QString MainWindow::displayText() const
 {
-    return textDisplay->text();
+    return textDisplay_->text();
 }
 
 void MainWindow::setDisplayText(const QString& text)
 {
-    textDisplay->setText(text);
-    ledDisplay->SetCaption(text);
+    textDisplay_->setText(text);
+    ledDisplay_->SetCaption(text);
 }
 
 QColor MainWindow::windowColor() const
@@ -185,28 +192,28 @@ void MainWindow::setWindowColor(const QColor& color)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, color);
     setPalette(pal);
-    // textDisplay is opaque in the window's colour.
-    QPalette labelPal = textDisplay->palette();
+    // textDisplay_ is opaque in the window's colour.
+    QPalette labelPal = textDisplay_->palette();
     labelPal.setColor(QPalette::Window, color);
-    textDisplay->setPalette(labelPal);
+    textDisplay_->setPalette(labelPal);
 }
 
 QColor MainWindow::textColor() const
 {
-    return textDisplay->palette().color(QPalette::WindowText);
+    return textDisplay_->palette().color(QPalette::WindowText);
 }
 
 void MainWindow::setTextColor(const QColor& color)
 {
-    QPalette pal = textDisplay->palette();
+    QPalette pal = textDisplay_->palette();
     pal.setColor(QPalette::WindowText, color);
-    textDisplay->setPalette(pal);
+    textDisplay_->setPalette(pal);
 }
 
 void MainWindow::setBackColorValue(tavrin::ColorValue value)
 {
     backColorValue_ = value;
-    ledDisplay->SetBackColor(ToQColor(value));
+    ledDisplay_->SetBackColor(ToQColor(value));
 }
 
 QSize MainWindow::outerSize() const
@@ -238,14 +245,14 @@ void MainWindow::placeOnScreen(QSize stored)
 void MainWindow::setDigitColor(const QColor& color)
 {
     setTextColor(color);
-    ledDisplay->SetSegOnColor(color);
+    ledDisplay_->SetSegOnColor(color);
 }
 
 void MainWindow::shareBackground()
 {
-    const QColor background = ledDisplay->BackColor();
+    const QColor background = ledDisplay_->BackColor();
     setWindowColor(background);
-    ledDisplay->SetSegOffColor(background);
+    ledDisplay_->SetSegOffColor(background);
 }
 
 // ---- Settings ---------------------------------------------------------------------------
@@ -269,16 +276,16 @@ void MainWindow::readSettings()
     setOuterSize(ToQSize(stored.Size));
     placeOnScreen(ToQSize(stored.Size));
 
-    QFont font = textDisplay->font();
+    QFont font = textDisplay_->font();
     font.setPointSize(stored.FontPoints);
     font.setFamily(QString::fromStdString(stored.FontName));
-    textDisplay->setFont(font);
+    textDisplay_->setFont(font);
 
     // Applied in this order: a colour that does not convert stops here, and what follows keeps
     // its design. Stored before it is converted, so an invalid text fails again in loadCountdown.
-    countdown.LabelFontColor = stored.TextColor;
-    setTextColor(ColorOf(countdown.LabelFontColor));
-    countdown.LabelFontOneColor = stored.ReminderColor;
+    countdown_.SetTextColor(stored.TextColor);
+    setTextColor(ColorOf(countdown_.TextColor()));
+    countdown_.SetReminderColor(stored.ReminderColor);
     setBackColorValue(tavrin::ColorFromText(stored.BackColor));
 }
 
@@ -288,12 +295,12 @@ void MainWindow::writeSettings()
     if (reportUnusableSettings(file))
         return; // left as it is, as the report said
     file.BatchWrites(); // seven writes of their own, the file read once
-    const QFont font = textDisplay->font();
+    const QFont font = textDisplay_->font();
     tavrin::WriteAppearance(file, {.Size = ToWindowSize(outerSize()),
                                    .FontPoints = font.pointSize(),
                                    .FontName = font.family().toStdString(),
-                                   .TextColor = countdown.LabelFontColor,
-                                   .ReminderColor = countdown.LabelFontOneColor,
+                                   .TextColor = countdown_.TextColor(),
+                                   .ReminderColor = countdown_.ReminderColor(),
                                    .BackColor = tavrin::ColorToText(backColorValue())});
 }
 
@@ -313,99 +320,71 @@ void MainWindow::keyUp(int key)
 
 void MainWindow::loadCountdown()
 {
-    tavrin::LoadedCountdown loaded;
-    {
-        const tavrin::SettingsFile file(settingsPath());
-        loaded = tavrin::LoadCountdown(file, countdown);
-    }
-    textDisplay->setVisible(!loaded.ShowLed);
-    ledDisplay->setVisible(loaded.ShowLed);
-    setDisplayText(QString::fromStdString(loaded.DisplayText));
-
-    setDigitColor(ColorOf(countdown.LabelFontColor)); // back to the counting colour
-    shareBackground();
+    applyStep(countdown_.Load());
 }
 
 void MainWindow::tick()
 {
-    std::string shown = displayText().toStdString();
-    if (tavrin::IsAtOrPastEnd(shown, countdown.MinutesMode)) {
-        try {
-            loadCountdown();
-        } catch (...) {
-            // Otherwise every following tick would fail the same way and pile up reports.
-            tickTimer->SetEnabled(false);
-            throw;
-        }
-        shown = displayText().toStdString();
-        if (tavrin::IsAtOrPastEnd(shown, countdown.MinutesMode)) {
-            tickTimer->SetEnabled(false);
-            return;
-        }
+    applyStep(countdown_.Tick());
+}
+
+void MainWindow::applyStep(const tavrin::CountdownStep& step)
+{
+    // Stopped first: ticks would otherwise go on arriving under a box or a report.
+    if (step.Timer == tavrin::TimerChange::Stop || step.Timer == tavrin::TimerChange::Restart)
+        tickTimer_->SetEnabled(false);
+    for (const tavrin::Cue cue : step.Cues)
+        player_.PlayWave(tavrin::CueName(cue));
+    if (step.ShowLed) {
+        textDisplay_->setVisible(!*step.ShowLed);
+        ledDisplay_->setVisible(*step.ShowLed);
     }
-
-    const tavrin::TickOutcome outcome = tavrin::Tick(countdown, shown);
-    setDisplayText(QString::fromStdString(outcome.DisplayText));
-    for (const tavrin::Cue cue : outcome.Cues)
-        playCue(tavrin::CueName(cue));
-    if (outcome.StopTimer)
-        tickTimer->SetEnabled(false);
-    if (outcome.Failed)
-        return failTick();
-    if (outcome.ReminderColour)
-        setDigitColor(ToQColor(*outcome.ReminderColour));
-}
-
-void MainWindow::failTick()
-{
-    // Stopped before the box opens: ticks would otherwise go on arriving under it.
-    tickTimer->SetEnabled(false);
-    ShowMessage(ApplicationTitle(), QStringLiteral("设置时间错误。"));
-}
-
-void MainWindow::playCue(std::string_view name)
-{
-    player_.PlayWave(name);
+    if (step.Shown)
+        setDisplayText(QString::fromStdString(*step.Shown));
+    if (step.DigitColor)
+        setDigitColor(ToQColor(*step.DigitColor));
+    if (step.Fault)
+        std::rethrow_exception(step.Fault);
+    if (step.Reloaded)
+        shareBackground();
+    if (step.Timer == tavrin::TimerChange::Run || step.Timer == tavrin::TimerChange::Restart)
+        tickTimer_->SetEnabled(true);
+    if (step.TimeError)
+        ShowMessage(ApplicationTitle(), QStringLiteral("设置时间错误。"));
 }
 
 // ---- Commands ---------------------------------------------------------------------------
 
 void MainWindow::start()
 {
-    playCue(tavrin::CueName(tavrin::Cue::Start));
-    // An ended countdown starts over at once, as the double-click restarts it.
-    if (tavrin::IsAtOrPastEnd(displayText().toStdString(), countdown.MinutesMode))
-        runFromConfiguredTime();
-    else
-        tickTimer->SetEnabled(true);
+    applyStep(countdown_.Start());
 }
 
 void MainWindow::pause()
 {
-    tickTimer->SetEnabled(false);
+    applyStep(countdown_.Pause());
 }
 
 void MainWindow::reset()
 {
-    tickTimer->SetEnabled(false);
-    loadCountdown();
+    applyStep(countdown_.Reset());
 }
 
 void MainWindow::toggleBorderless()
 {
-    borderlessAction->setChecked(!borderlessAction->isChecked());
+    borderlessAction_->setChecked(!borderlessAction_->isChecked());
     // Only the frame changes: the countdown, its place on the screen and the other mode stay.
-    ColorKeyTransparency::Of(this).FrameChanging(borderlessAction->isChecked());
-    SetFrameless(this, borderlessAction->isChecked());
+    ColorKeyTransparency::Of(this).FrameChanging(borderlessAction_->isChecked());
+    SetFrameless(this, borderlessAction_->isChecked());
 }
 
 void MainWindow::toggleTransparent()
 {
-    transparentAction->setChecked(!transparentAction->isChecked());
+    transparentAction_->setChecked(!transparentAction_->isChecked());
     // The key is the colour of this moment; a later background is not keyed until the next toggle.
     ColorKeyTransparency& transparency = ColorKeyTransparency::Of(this);
     transparency.SetKey(windowColor());
-    transparency.SetEnabled(transparentAction->isChecked());
+    transparency.SetEnabled(transparentAction_->isChecked());
 }
 
 void MainWindow::quit()
@@ -448,26 +427,14 @@ void MainWindow::closeAfterDialogs()
 
 void MainWindow::prepareMenu()
 {
-    editFontAction->setVisible(textDisplay->isVisibleTo(this));
+    editFontAction_->setVisible(textDisplay_->isVisibleTo(this));
 }
 
 void MainWindow::toggleRunning()
 {
-    if (!tavrin::IsEndValue(displayText().toStdString())) {
-        tickTimer->SetEnabled(!tickTimer->Enabled());
-        return;
-    }
-    playCue(tavrin::CueName(tavrin::Cue::Start));
-    runFromConfiguredTime();
+    applyStep(countdown_.Toggle(tickTimer_->Enabled()));
 }
 
-void MainWindow::runFromConfiguredTime()
-{
-    tickTimer->SetEnabled(false);
-    loadCountdown();
-    // A configured time of 0 or less is already at its end: it is shown and nothing counts.
-    tickTimer->SetEnabled(!tavrin::IsAtOrPastEnd(displayText().toStdString(), countdown.MinutesMode));
-}
 
 void MainWindow::dragWindow(QMouseEvent* event)
 {
@@ -504,8 +471,8 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // Both displays fill the client area on the same spot; no layout, so a big font
     // never forces the window larger.
-    textDisplay->setGeometry(rect());
-    ledDisplay->setGeometry(rect());
+    textDisplay_->setGeometry(rect());
+    ledDisplay_->setGeometry(rect());
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event)
@@ -519,5 +486,5 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event)
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event)
 {
-    contextMenu->popup(event->globalPos());
+    contextMenu_->popup(event->globalPos());
 }

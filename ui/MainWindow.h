@@ -1,79 +1,64 @@
 // The main window: the always-on-top countdown window, its commands, keys and modes.
 //
-// MainWindow binds plain logic to its controls:
-//   core/Countdown      loads the countdown and says what each tick shows, plays and stops;
-//   core/Appearance     reads the size, font and colours at start and writes them at close;
-//   core/SettingsFile   is opened for each burst of reads or writes of set.ini;
-//   tavrin::CuePlayer   plays the cues (the real one is SoundCuePlayer);
-//   TickTimer           delivers the one-second ticks;
-//   WindowOuterSize     keeps the framed window's outer size, also while borderless.
+// MainWindow binds plain logic and platform helpers to its controls:
+//   core/Countdown        owns the countdown (what is shown, its length, reminder and colours) and
+//                         says in one step what each command and tick does; applyStep shows it;
+//   core/CountdownKeys    reads the configured length, reminder and LED choice at each reload;
+//   core/Appearance       reads the size, font and colours at start and writes them at close;
+//   core/SettingsFile     is opened for each burst of reads or writes of set.ini;
+//   tavrin::CuePlayer     plays the cues (the real one is SoundCuePlayer);
+//   TickTimer             delivers the one-second ticks; its Enabled is the running state;
+//   TextDisplay, LedDisplay  the two displays sharing the client area, one of them shown;
+//   WindowOuterSize       keeps the framed window's outer size, also while borderless;
+//   ColorKeyTransparency  the see-through mode (窗口透明);
+//   WindowDrag, WindowFrame  the drag by a display and the borderless mode (无边框);
+//   MessageBox, ErrorReport  the time error box and the report of a failed step (platform/Application).
+// Tests reach the private controls through MainWindowParts (tests/ui/main_window_parts.h).
 #pragma once
 
-#include <QAction>
 #include <QColor>
-#include <QMenu>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 #include <filesystem>
-#include <string_view>
 
 #include "core/ColorText.h"
 #include "core/Countdown.h"
-#include "core/Cues.h"
-#include "core/SettingsFile.h"
-#include "platform/TextDisplay.h"
-#include "platform/LedDisplay.h"
-#include "platform/TickTimer.h"
 
+namespace tavrin {
+class SettingsFile;
+}
+
+class LedDisplay;
+class QAction;
+class QMenu;
+class TextDisplay;
+class TickTimer;
 class TimeDialog;
 class WindowOuterSize;
 
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // settingsFile is the set.ini it reads and writes (empty when none can be found).
+    // settingsFile is set.ini (empty when none can be found), read at start and at each reload,
+    // written at the close.
     MainWindow(std::filesystem::path settingsFile, tavrin::CuePlayer& player, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     std::filesystem::path settingsPath() const { return settingsFile_; }
 
-    // The two displays share the client area; one of them is shown.
-    TextDisplay* textDisplay = nullptr;
-    LedDisplay* ledDisplay = nullptr;
-    TickTimer* tickTimer = nullptr;
-    QMenu* contextMenu = nullptr;
-    QAction* startAction = nullptr;       // 开始倒时 F1
-    QAction* pauseAction = nullptr;       // 暂停倒时 F2
-    QAction* resetAction = nullptr;       // 复位计时 F3
-    QAction* editTimeAction = nullptr;    // 设置时间
-    QAction* editFontAction = nullptr;    // 设置字体
-    QAction* borderlessAction = nullptr;  // 无边框
-    QAction* transparentAction = nullptr; // 窗口透明
-    QAction* menuSeparator = nullptr;
-    QAction* quitAction = nullptr;        // 退出
-
-    // What the countdown, the commands and the dialogs share.
-    tavrin::CountdownState countdown;
-
-    // The window's state as the handlers see it.
-    // The shown time is textDisplay's text; setting it gives ledDisplay the same caption.
+    // What the window shows.
+    // The shown time, the same on both displays.
     QString displayText() const;
-    void setDisplayText(const QString& text);
-    // The window's colour, which textDisplay is painted in too.
+    // The window's colour, which the text display is painted in too.
     QColor windowColor() const;
-    void setWindowColor(const QColor& color);
-    // textDisplay's font colour.
+    // The text display's font colour.
     QColor textColor() const;
-    void setTextColor(const QColor& color);
-    // ledDisplay's background as the settings hold it: a system colour or a value with a high byte
-    // stays what it was read (or picked) as, so the close writes back the same text.
+    // The LED display's background as the settings hold it: a system colour or a value with a high
+    // byte stays what it was read (or picked) as, so the close writes back the same text.
     tavrin::ColorValue backColorValue() const { return backColorValue_; }
-    void setBackColorValue(tavrin::ColorValue value);
     // The framed window's outer size (platform/WindowOuterSize), also while borderless.
-    // A size set is held between a small minimum and the screen's size (tavrin::FitWindowSize).
     QSize outerSize() const;
-    void setOuterSize(QSize size);
 
 public slots:
     // The key handler, on the release of a key, with its Windows virtual-key code.
@@ -105,6 +90,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    friend struct MainWindowParts;
+
     void buildControls();
     void buildMenu();
     void readSettings();
@@ -112,18 +99,40 @@ private:
     // place where the whole framed window is on the screen (tavrin::StartPosition).
     void placeOnScreen(QSize stored);
     void writeSettings();
-    void playCue(std::string_view name);
+    bool reportUnusableSettings(const tavrin::SettingsFile& file);
+    void closeAfterDialogs();
+
+    // Shows what the countdown said, in the order CountdownStep gives; a Fault is thrown on to
+    // the error report once what comes before it is shown.
+    void applyStep(const tavrin::CountdownStep& step);
+    void setDisplayText(const QString& text);
+    void setWindowColor(const QColor& color);
+    void setTextColor(const QColor& color);
+    void setBackColorValue(tavrin::ColorValue value);
+    // A size set is held between a small minimum and the screen's size (tavrin::FitWindowSize).
+    void setOuterSize(QSize size);
     // The colour rule of the two displays: the digits (text and lit dots) are one colour, and the
     // window, the LED's background and its unlit dots another, the LED's background.
     void setDigitColor(const QColor& color);
     void shareBackground();
-    void failTick();
-    void runFromConfiguredTime();
-    bool reportUnusableSettings(const tavrin::SettingsFile& file);
-    void closeAfterDialogs();
 
     std::filesystem::path settingsFile_;
     tavrin::CuePlayer& player_;
+    tavrin::Countdown countdown_;
+
+    TextDisplay* textDisplay_ = nullptr;
+    LedDisplay* ledDisplay_ = nullptr;
+    TickTimer* tickTimer_ = nullptr;
+    QMenu* contextMenu_ = nullptr;
+    QAction* startAction_ = nullptr;       // 开始倒时 F1
+    QAction* pauseAction_ = nullptr;       // 暂停倒时 F2
+    QAction* resetAction_ = nullptr;       // 复位计时 F3
+    QAction* editTimeAction_ = nullptr;    // 设置时间
+    QAction* editFontAction_ = nullptr;    // 设置字体
+    QAction* borderlessAction_ = nullptr;  // 无边框
+    QAction* transparentAction_ = nullptr; // 窗口透明
+    QAction* menuSeparator_ = nullptr;
+    QAction* quitAction_ = nullptr;        // 退出
 
     bool shownOnce_ = false; // the countdown is loaded on the first showing only
     tavrin::ColorValue backColorValue_ = 0; // clBlack, ledDisplay's designed background

@@ -10,11 +10,12 @@
 #include "core/FontStyleName.h"
 #include "core/IntText.h"
 #include "platform/QtColors.h"
+#include "platform/TextDisplay.h"
 
 void MainWindow::editTime()
 {
     // Settings change only while the countdown stands still; it stays paused however the dialog ends.
-    tickTimer->SetEnabled(false);
+    applyStep(countdown_.Pause());
     // Each opening gets a fresh dialog; the one of the previous opening has served its turn.
     delete timeDialog_;
     timeDialog_ = new TimeDialog(settingsPath(), [this] { loadCountdown(); }, this);
@@ -24,9 +25,9 @@ void MainWindow::editTime()
 void MainWindow::editFont()
 {
     // A stored colour that does not convert fails here, before the dialog opens.
-    const FontDialogValues shown{.font = textDisplay->font(),
-                                 .textColor = tavrin::ColorFromText(countdown.LabelFontColor),
-                                 .reminderColor = tavrin::ColorFromText(countdown.LabelFontOneColor),
+    const FontDialogValues shown{.font = textDisplay_->font(),
+                                 .textColor = tavrin::ColorFromText(countdown_.TextColor()),
+                                 .reminderColor = tavrin::ColorFromText(countdown_.ReminderColor()),
                                  .backgroundColor = backColorValue()};
     // The dialog goes at the end, also when a step fails.
     const std::unique_ptr<FontDialog> dialog(new FontDialog(shown, this));
@@ -36,23 +37,23 @@ void MainWindow::editFont()
     const FontChoice chosen = dialog->choice();
 
     // Applied step by step: an empty size stops here with name and style already taken.
-    QFont font = textDisplay->font();
+    QFont font = textDisplay_->font();
     font.setFamily(chosen.family);
-    textDisplay->setFont(font);
+    textDisplay_->setFont(font);
     if (const auto style = tavrin::FontStyleFromName(chosen.style.toStdString())) {
         font.setBold(style->Bold);
         font.setItalic(style->Italic);
         font.setUnderline(style->Underline);
         font.setStrikeOut(style->StrikeOut);
-        textDisplay->setFont(font);
+        textDisplay_->setFont(font);
     }
     // Held as at start-up, so the size drawn is the one saved and shown at the next start.
     font.setPointSize(tavrin::FitFontPoints(tavrin::StrToInt(chosen.size.toStdString())));
-    textDisplay->setFont(font);
+    textDisplay_->setFont(font);
 
-    countdown.LabelFontColor = tavrin::ColorToText(chosen.textColor);
-    setTextColor(ToQColor(tavrin::ColorFromText(countdown.LabelFontColor)));
-    countdown.LabelFontOneColor = tavrin::ColorToText(chosen.reminderColor);
+    countdown_.SetTextColor(tavrin::ColorToText(chosen.textColor));
+    setTextColor(ToQColor(tavrin::ColorFromText(countdown_.TextColor())));
+    countdown_.SetReminderColor(tavrin::ColorToText(chosen.reminderColor));
     // The LED's lit colour waits for the next load; the background is shared at once.
     setBackColorValue(chosen.backgroundColor);
     shareBackground();

@@ -1,9 +1,13 @@
-// The countdown's loader and tick rule, run tick by tick without any clock.
+// The countdown object: sequences of operations with the configured values, and the step each
+// operation gives; no clock, no timer, no window.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <stdexcept>
 
 #include "core/Countdown.h"
+#include "core/CountdownKeys.h"
 #include "core/SettingsFile.h"
 #include "support/TempDir.h"
 
@@ -11,50 +15,316 @@ using namespace tavrin;
 
 namespace {
 
-class CountdownTest : public ::testing::Test {
-protected:
-    TempDir dir;
-    CountdownState state;
+constexpr ColorValue Lime = 0x0000FF00; // clLime
+constexpr ColorValue Red = 0x000000FF;  // clred
 
-    // Loads from a set.ini holding exactly `lines` in section "set".
-    LoadedCountdown Load(const std::string& lines)
-    {
-        TempDir::WriteBytes(dir / "set.ini", "[set]\r\n" + lines);
-        state.LabelFontColor = "clLime";
-        state.LabelFontOneColor = "clred";
-        return LoadCountdown(SettingsFile(dir / "set.ini"), state);
+// A step in one line, in the order the window applies it: "run", "stop", "restart"; the cues;
+// "led" or "text"; the shown text in quotes; the digit colour; "fault: ..."; "reload"; "time-error".
+// "read" leads when the operation read the configured values.
+std::string Describe(const CountdownStep& step, bool read)
+{
+    std::vector<std::string> parts;
+    if (read) parts.push_back("read");
+    switch (step.Timer) {
+    case TimerChange::Keep: break;
+    case TimerChange::Run: parts.push_back("run"); break;
+    case TimerChange::Stop: parts.push_back("stop"); break;
+    case TimerChange::Restart: parts.push_back("restart"); break;
     }
-
-    struct Run {
-        std::vector<std::string> shown;     // the display after each tick
-        std::vector<std::vector<Cue>> cues; // the cues of each tick
-        int reminderTick = 0;               // 1-based tick that brought the reminder colour
-    };
-
-    // Ticks as the running timer would until a tick stops it.
-    Run RunToStop(std::string display, int limit = 7000)
-    {
-        Run run;
-        for (int i = 1; i <= limit; ++i) {
-            TickOutcome t = Tick(state, display);
-            EXPECT_FALSE(t.Failed) << "tick " << i << " from " << display;
-            display = t.DisplayText;
-            run.shown.push_back(display);
-            run.cues.push_back(t.Cues);
-            if (t.ReminderColour) {
-                EXPECT_EQ(run.reminderTick, 0) << "a second reminder on tick " << i;
-                run.reminderTick = i;
-            }
-            if (t.StopTimer) break;
+    for (Cue cue : step.Cues) {
+        const std::string file(CueName(cue));
+        parts.push_back("cue:" + file.substr(0, file.find('.')));
+    }
+    if (step.ShowLed) parts.push_back(*step.ShowLed ? "led" : "text");
+    if (step.Shown) parts.push_back("'" + *step.Shown + "'");
+    if (step.DigitColor) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(*step.DigitColor));
+        parts.push_back(*step.DigitColor == Lime ? "lime" : *step.DigitColor == Red ? "red" : hex);
+    }
+    if (step.Fault) {
+        try {
+            std::rethrow_exception(step.Fault);
+        } catch (const std::exception& e) {
+            parts.push_back(std::string("fault: ") + e.what());
         }
-        return run;
     }
+    if (step.Reloaded) parts.push_back("reload");
+    if (step.TimeError) parts.push_back("time-error");
+    std::string line;
+    for (const auto& p : parts) line += (line.empty() ? "" : " ") + p;
+    return line;
+}
+
+// The configured values as the source hands them in; `failing` makes the next reads throw.
+struct Configured {
+    CountdownSettings values;
+    bool failing = false;
+    int reads = 0;
+};
+
+enum class Op { Load, Start, Pause, Reset, Toggle, Tick, Configure, FailReads, TextColor, ReminderColor };
+
+struct Action {
+    Op op;
+    int ticks = 1;                // Tick: how many; the last one's step is compared
+    CountdownSettings values{};   // Configure
+    const char* colorText = "";   // TextColor, ReminderColor
+    const char* expected = "";    // the step, as Describe writes it; not compared for Configure and the colours
+};
+
+Action Do(Op op, const char* expected) { return {op, 1, {}, "", expected}; }
+Action Ticks(int n, const char* expected) { return {Op::Tick, n, {}, "", expected}; }
+Action Configure(bool led, std::int32_t length, std::int32_t reminder) { return {Op::Configure, 1, {led, length, reminder}, "", ""}; }
+Action SetColor(Op which, const char* text) { return {which, 1, {}, text, ""}; }
+
+// Runs the actions against a countdown in the counting colour clLime and the reminder colour
+// clred, tracking the timer as the window does. Returns the countdown for a last look.
+struct Harness {
+    Configured configured;
+    Countdown countdown{[this] {
+        ++configured.reads;
+        if (configured.failing) throw std::runtime_error("set.ini unreadable");
+        return configured.values;
+    }};
+    bool running = false;
+
+    explicit Harness(CountdownSettings values)
+    {
+        configured.values = values;
+        countdown.SetTextColor("clLime");
+        countdown.SetReminderColor("clred");
+    }
+
+    CountdownStep Perform(const Action& a)
+    {
+        switch (a.op) {
+        case Op::Load: return countdown.Load();
+        case Op::Start: return countdown.Start();
+        case Op::Pause: return countdown.Pause();
+        case Op::Reset: return countdown.Reset();
+        case Op::Toggle: return countdown.Toggle(running);
+        default: return countdown.Tick();
+        }
+    }
+
+    void Run(const std::vector<Action>& actions, const std::string& name)
+    {
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            const Action& a = actions[i];
+            switch (a.op) {
+            case Op::Configure: configured.values = a.values; continue;
+            case Op::FailReads: configured.failing = true; continue;
+            case Op::TextColor: countdown.SetTextColor(a.colorText); continue;
+            case Op::ReminderColor: countdown.SetReminderColor(a.colorText); continue;
+            default: break;
+            }
+            std::string got;
+            for (int t = 0; t < a.ticks; ++t) {
+                const int readsBefore = configured.reads;
+                const CountdownStep step = Perform(a);
+                if (step.Timer == TimerChange::Stop) running = false;
+                if (step.Timer == TimerChange::Run || step.Timer == TimerChange::Restart) running = true;
+                got = Describe(step, configured.reads != readsBefore);
+            }
+            EXPECT_EQ(got, a.expected) << name << ", action " << i + 1;
+        }
+    }
+};
+
+struct Scenario {
+    const char* name;
+    CountdownSettings configured; // LED, length, reminder
+    std::vector<Action> actions;
 };
 
 } // namespace
 
-TEST_F(CountdownTest, LoadsTheConfiguredTimeInItsForm)
+TEST(CountdownSteps, CommandsAndTicks)
 {
+    const Scenario scenarios[] = {
+        {"load shows the length in its form",
+         {false, 300, 10},
+         {Do(Op::Load, "read text '05:00' lime reload"), Do(Op::Start, "run cue:start"), Ticks(1, "'04:59'")}},
+        {"the LED choice comes with each reload",
+         {true, 45, 10},
+         {Do(Op::Load, "read led '45' lime reload"), Configure(false, 45, 10), Do(Op::Reset, "read stop text '45' lime reload")}},
+        {"pause and toggle only run or stop the timer",
+         {false, 15, 5},
+         {Do(Op::Load, "read text '15' lime reload"), Do(Op::Toggle, "run"), Ticks(4, "'11'"), Do(Op::Toggle, "stop"),
+          Do(Op::Toggle, "run"), Do(Op::Pause, "stop"), Do(Op::Start, "run cue:start"), Ticks(6, "cue:warn '5' red")}},
+        {"the reminder cue and colour, then the end",
+         {false, 12, 10},
+         {Do(Op::Load, "read text '12' lime reload"), Do(Op::Start, "run cue:start"), Ticks(1, "'11'"),
+          Ticks(1, "cue:warn '10' red"), Ticks(1, "'9'"), Ticks(9, "stop cue:end '0'")}},
+        {"a reminder at 0 cuts the end cue off",
+         {false, 2, 0},
+         {Do(Op::Load, "read text '2' lime reload"), Do(Op::Start, "run cue:start"), Ticks(2, "stop cue:end cue:warn '0' red")}},
+        {"the minutes form ends at 00:00",
+         {false, 61, 10},
+         {Do(Op::Load, "read text '01:01' lime reload"), Ticks(1, "'01:00'"), Ticks(1, "'00:59'"), Ticks(49, "cue:warn '00:10' red"),
+          Ticks(10, "stop cue:end '00:00'")}},
+        {"reset stops, reloads and brings the counting colour back",
+         {false, 12, 10},
+         {Do(Op::Load, "read text '12' lime reload"), Do(Op::Start, "run cue:start"), Ticks(2, "cue:warn '10' red"),
+          Do(Op::Reset, "read stop text '12' lime reload")}},
+        {"start after the end runs the configured time again on a fresh second",
+         {false, 3, 10},
+         {Do(Op::Load, "read text '3' lime reload"), Do(Op::Start, "run cue:start"), Ticks(3, "stop cue:end '0'"),
+          Configure(false, 300, 10), Do(Op::Start, "read restart cue:start text '05:00' lime reload"), Ticks(1, "'04:59'")}},
+        {"the double-click on the end value restarts with the start cue",
+         {true, 2, 10},
+         {Do(Op::Load, "read led '2' lime reload"), Do(Op::Toggle, "run"), Ticks(2, "stop cue:end '0'"),
+          Do(Op::Toggle, "read restart cue:start led '2' lime reload"), Ticks(1, "'1'")}},
+        {"a tick that finds the end reloads and counts on",
+         {false, 0, 10},
+         {Do(Op::Load, "read text '0' lime reload"), Configure(false, 60, 10), Ticks(1, "read text '59' lime reload")}},
+        {"nothing to count: the reload shows it and the timer stops",
+         {false, 0, 10},
+         {Do(Op::Load, "read text '0' lime reload"), Do(Op::Start, "read stop cue:start text '0' lime reload"),
+          Do(Op::Toggle, "read stop cue:start text '0' lime reload"), Ticks(1, "read stop text '0' lime reload")}},
+        {"below the end: start reloads, the double-click only runs the timer",
+         {false, -5, 10},
+         {Do(Op::Load, "read text '-5' lime reload"), Do(Op::Start, "read stop cue:start text '-5' lime reload"),
+          Do(Op::Toggle, "run"), Configure(false, 5, 10), Ticks(1, "read text '4' lime reload")}},
+        {"a reminder at or above the length never comes",
+         {false, 3, 3},
+         {Do(Op::Load, "read text '3' lime reload"), Ticks(3, "stop cue:end '0'")}},
+        {"a negative reminder never comes",
+         {false, 3, -1},
+         {Do(Op::Load, "read text '3' lime reload"), Ticks(3, "stop cue:end '0'")}},
+    };
+    for (const Scenario& s : scenarios) {
+        Harness h(s.configured);
+        h.Run(s.actions, s.name);
+    }
+}
+
+TEST(CountdownSteps, FailuresStopAtTheirStep)
+{
+    const Scenario scenarios[] = {
+        {"a failing read at load shows nothing",
+         {false, 60, 10},
+         {Do(Op::FailReads, ""), Do(Op::Load, "read fault: set.ini unreadable")}},
+        {"a failing read at the end's reload stops the ticks",
+         {false, 1, 10},
+         {Do(Op::Load, "read text '1' lime reload"), Ticks(1, "stop cue:end '0'"), Do(Op::FailReads, ""),
+          Ticks(1, "read stop fault: set.ini unreadable"), Do(Op::Start, "read stop cue:start fault: set.ini unreadable"),
+          Do(Op::Toggle, "read stop cue:start fault: set.ini unreadable"), Do(Op::Reset, "read stop fault: set.ini unreadable")}},
+        {"a counting colour that does not convert fails the reload after the display",
+         {false, 61, 10},
+         {SetColor(Op::TextColor, "verde"), Do(Op::Load, "read text '01:01' fault: 'verde' is not a valid integer value"),
+          Do(Op::Start, "run cue:start"), Ticks(1, "'01:00'")}},
+        {"the same at the end's reload, by a tick and by Start",
+         {false, 2, 10},
+         {Do(Op::Load, "read text '2' lime reload"), Ticks(2, "stop cue:end '0'"), SetColor(Op::TextColor, "verde"),
+          Ticks(1, "read stop text '2' fault: 'verde' is not a valid integer value"), Ticks(2, "stop cue:end '0'"),
+          Do(Op::Start, "read stop cue:start text '2' fault: 'verde' is not a valid integer value")}},
+        {"a bad reminder colour fails the reminder tick after its cue",
+         {false, 12, 11},
+         {SetColor(Op::ReminderColor, "lime"), Do(Op::Load, "read text '12' lime reload"), Do(Op::Start, "run cue:start"),
+          Ticks(1, "stop cue:warn '11' time-error"), Do(Op::Start, "run cue:start"), Ticks(1, "'10'")}},
+        {"a tick before any load cannot read the empty display",
+         {false, 60, 10},
+         {Do(Op::Start, "run cue:start"), Ticks(1, "stop time-error"), Do(Op::Toggle, "run")}},
+    };
+    for (const Scenario& s : scenarios) {
+        Harness h(s.configured);
+        h.Run(s.actions, s.name);
+    }
+}
+
+TEST(CountdownSteps, ValuesOutsideTheUsualRange)
+{
+    const Scenario scenarios[] = {
+        {"6000 s and more: a minutes field of three digits",
+         {false, 6001, 10},
+         {Do(Op::Load, "read text '100:01' lime reload"), Ticks(1, "'100:00'"), Ticks(1, "'99:59'"), Ticks(5989, "cue:warn '00:10' red"),
+          Ticks(10, "stop cue:end '00:00'")}},
+        {"the largest length counts in minutes",
+         {false, INT32_MAX, 10},
+         {Do(Op::Load, "read text '35791394:07' lime reload"), Ticks(1, "'35791394:06'")}},
+        {"the lowest length is below the end",
+         {false, INT32_MIN, 10},
+         {Do(Op::Load, "read text '-2147483648' lime reload"), Do(Op::Start, "read stop cue:start text '-2147483648' lime reload")}},
+        {"the reminder compares the whole 32-bit count",
+         {false, INT32_MAX, INT32_MAX - 1},
+         {Do(Op::Load, "read text '35791394:07' lime reload"), Ticks(1, "cue:warn '35791394:06' red")}},
+    };
+    for (const Scenario& s : scenarios) {
+        Harness h(s.configured);
+        h.Run(s.actions, s.name);
+    }
+}
+
+// Each count and display stays in step over whole runs, and the reminder comes on the tick that shows it.
+TEST(CountdownSteps, CountsDownWithReminderAndEnd)
+{
+    struct Case {
+        std::int32_t length, reminder;
+        std::vector<std::string> first; // the first displays
+        int ticks;                      // the tick that stops the timer
+        int reminderTick;               // 0: none
+        const char* reminderShown;
+        std::vector<Cue> lastCues;
+    } const cases[] = {
+        {60, 10, {"59", "58"}, 60, 50, "10", {Cue::End}},
+        {61, 10, {"01:00", "00:59", "00:58"}, 61, 51, "00:10", {Cue::End}},
+        {300, 10, {"04:59", "04:58"}, 300, 290, "00:10", {Cue::End}},
+        {3600, 10, {"59:59"}, 3600, 3590, "00:10", {Cue::End}},
+        {5999, 10, {"99:58"}, 5999, 5989, "00:10", {Cue::End}},
+        {6001, 10, {"100:00", "99:59", "99:58"}, 6001, 5991, "00:10", {Cue::End}},
+        {11, 10, {"10", "9"}, 11, 1, "10", {Cue::End}},
+        {60, 0, {"59"}, 60, 60, "0", {Cue::End, Cue::Warn}},
+        {1, 0, {"0"}, 1, 1, "0", {Cue::End, Cue::Warn}},
+        {60, 60, {"59"}, 60, 0, "", {Cue::End}},
+        {60, -1, {"59"}, 60, 0, "", {Cue::End}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + "/" + std::to_string(c.reminder));
+        Countdown countdown([&] { return CountdownSettings{false, c.length, c.reminder}; });
+        countdown.SetTextColor("clLime");
+        countdown.SetReminderColor("clred");
+        countdown.Load();
+        std::vector<std::string> shown;
+        std::vector<std::vector<Cue>> cues;
+        int reminderTick = 0;
+        for (int i = 1; i <= 7000; ++i) {
+            const CountdownStep step = countdown.Tick();
+            ASSERT_FALSE(step.TimeError || step.Fault) << "tick " << i;
+            ASSERT_EQ(step.Shown, countdown.Shown());
+            shown.push_back(countdown.Shown());
+            cues.push_back(step.Cues);
+            // Display and count stay in step.
+            EXPECT_EQ(countdown.Shown(), FormatDisplay(countdown.RemainingSeconds(), countdown.MinutesMode())) << "tick " << i;
+            if (step.DigitColor) {
+                EXPECT_EQ(reminderTick, 0) << "a second reminder on tick " << i;
+                EXPECT_EQ(*step.DigitColor, Red);
+                reminderTick = i;
+            }
+            if (step.Timer == TimerChange::Stop) break;
+        }
+        ASSERT_EQ(static_cast<int>(shown.size()), c.ticks);
+        for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(shown[i], c.first[i]);
+        EXPECT_TRUE(IsEndValue(shown.back()));
+        EXPECT_EQ(reminderTick, c.reminderTick);
+        if (reminderTick) {
+            EXPECT_EQ(shown[reminderTick - 1], c.reminderShown);
+        }
+        EXPECT_EQ(cues.back(), c.lastCues);
+        // Only the reminder tick plays before the end.
+        for (int i = 0; i + 1 < c.ticks; ++i) {
+            const std::vector<Cue> expected = i + 1 == c.reminderTick ? std::vector<Cue>{Cue::Warn} : std::vector<Cue>{};
+            EXPECT_EQ(cues[i], expected) << "tick " << i + 1;
+        }
+        EXPECT_EQ(countdown.RemainingSeconds(), 0);
+    }
+}
+
+// The configured values come from set.ini, read afresh at each reload.
+TEST(CountdownSteps, LoadsTheConfiguredTimeInItsForm)
+{
+    TempDir dir;
     struct Case {
         const char* lines;
         const char* display;
@@ -80,64 +350,19 @@ TEST_F(CountdownTest, LoadsTheConfiguredTimeInItsForm)
         {"time=-2147483648\r\n", "-2147483648", false, INT32_MIN, 10, false},
         {"time=2147483647\r\n", "35791394:07", true, INT32_MAX, 10, false},
     };
+    Countdown countdown([&] { return ReadCountdownSettings(SettingsFile(dir / "set.ini")); });
+    countdown.SetTextColor("clLime");
     for (const auto& c : cases) {
-        LoadedCountdown loaded = Load(c.lines);
-        EXPECT_EQ(loaded.DisplayText, c.display) << c.lines;
-        EXPECT_EQ(loaded.ShowLed, c.led) << c.lines;
-        EXPECT_EQ(state.MinutesMode, c.minutes) << c.lines;
-        EXPECT_EQ(state.RemainingSeconds, c.remaining) << c.lines;
-        EXPECT_EQ(state.ReminderSeconds, c.reminder) << c.lines;
+        TempDir::WriteBytes(dir / "set.ini", std::string("[set]\r\n") + c.lines);
+        const CountdownStep step = countdown.Load();
+        EXPECT_EQ(step.Shown, c.display) << c.lines;
+        EXPECT_EQ(countdown.Shown(), c.display) << c.lines;
+        EXPECT_EQ(step.ShowLed, c.led) << c.lines;
+        EXPECT_EQ(countdown.ShowLed(), c.led) << c.lines;
+        EXPECT_EQ(countdown.MinutesMode(), c.minutes) << c.lines;
+        EXPECT_EQ(countdown.RemainingSeconds(), c.remaining) << c.lines;
+        EXPECT_EQ(countdown.ReminderSeconds(), c.reminder) << c.lines;
     }
-}
-
-TEST_F(CountdownTest, CountsDownWithReminderAndEnd)
-{
-    struct Case {
-        const char* lines;
-        std::vector<std::string> first; // the first displays
-        int ticks;                      // the tick that stops the timer
-        int reminderTick;               // 0: none
-        std::vector<Cue> lastCues;
-    } const cases[] = {
-        {"time=60\r\noneover=10\r\n", {"59", "58"}, 60, 50, {Cue::End}},
-        {"time=61\r\noneover=10\r\n", {"01:00", "00:59", "00:58"}, 61, 51, {Cue::End}},
-        {"time=300\r\noneover=10\r\n", {"04:59", "04:58"}, 300, 290, {Cue::End}},
-        {"time=3600\r\noneover=10\r\n", {"59:59"}, 3600, 3590, {Cue::End}},
-        {"time=5999\r\noneover=10\r\n", {"99:58"}, 5999, 5989, {Cue::End}},
-        {"time=6001\r\noneover=10\r\n", {"100:00", "99:59", "99:58"}, 6001, 5991, {Cue::End}},
-        {"time=11\r\noneover=10\r\n", {"10", "9"}, 11, 1, {Cue::End}},
-        {"time=60\r\noneover=0\r\n", {"59"}, 60, 60, {Cue::End, Cue::Warn}},
-        {"time=1\r\noneover=0\r\n", {"0"}, 1, 1, {Cue::End, Cue::Warn}},
-        {"time=60\r\noneover=60\r\n", {"59"}, 60, 0, {Cue::End}},
-        {"time=60\r\noneover=-1\r\n", {"59"}, 60, 0, {Cue::End}},
-    };
-    for (const auto& c : cases) {
-        const std::string start = Load(c.lines).DisplayText;
-        const std::int32_t loaded = state.RemainingSeconds;
-        Run run = RunToStop(start);
-        ASSERT_EQ(static_cast<int>(run.shown.size()), c.ticks) << c.lines;
-        for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(run.shown[i], c.first[i]) << c.lines;
-        EXPECT_TRUE(IsEndValue(run.shown.back())) << c.lines;
-        EXPECT_EQ(run.reminderTick, c.reminderTick) << c.lines;
-        EXPECT_EQ(run.cues.back(), c.lastCues) << c.lines;
-        for (int i = 0; i + 1 < c.ticks; ++i) {
-            // Display and RemainingSeconds stay in step; only the reminder tick plays before the end.
-            EXPECT_EQ(run.shown[i], FormatDisplay(loaded - i - 1, state.MinutesMode)) << c.lines << " tick " << i + 1;
-            const std::vector<Cue> expected = i + 1 == c.reminderTick ? std::vector<Cue>{Cue::Warn} : std::vector<Cue>{};
-            EXPECT_EQ(run.cues[i], expected) << c.lines << " tick " << i + 1;
-        }
-        EXPECT_EQ(state.RemainingSeconds, 0) << c.lines;
-    }
-}
-
-TEST_F(CountdownTest, TheReminderComesOnTheTickThatShowsIt)
-{
-    Load("time=60\r\noneover=10\r\n");
-    Run run = RunToStop("60");
-    EXPECT_EQ(run.shown[run.reminderTick - 1], "10");
-    Load("time=300\r\noneover=10\r\n");
-    run = RunToStop("05:00");
-    EXPECT_EQ(run.shown[run.reminderTick - 1], "00:10");
 }
 
 TEST(CountdownRules, AnEndValueOrBelowNeedsAReloadFirst)
@@ -159,88 +384,29 @@ TEST(CountdownRules, AnEndValueOrBelowNeedsAReloadFirst)
     EXPECT_FALSE(IsEndValue("000:00"));
 }
 
-// What the window does on each tick: reload first when the display is at its end or below,
-// then stop if the reloaded value is itself there, else count the tick.
-TEST_F(CountdownTest, StartAfterTheEndRunsTheConfiguredTimeAgain)
-{
-    struct Case {
-        const char* lines;
-        const char* ended;     // the display Start finds
-        const char* afterTick; // "" when the tick only stops the timer
-    } const cases[] = {
-        {"time=60\r\n", "0", "59"},
-        {"time=300\r\n", "00:00", "04:59"},
-        {"time=5\r\n", "-3", "4"},
-        {"time=0\r\n", "0", ""},
-        {"time=-5\r\n", "-5", ""},
-        {"time=-2147483648\r\n", "-2147483648", ""},
-    };
-    for (const auto& c : cases) {
-        Load(c.lines);
-        std::string display = c.ended;
-        ASSERT_TRUE(IsAtOrPastEnd(display, state.MinutesMode)) << c.lines;
-        display = LoadCountdown(SettingsFile(dir / "set.ini"), state).DisplayText;
-        if (IsAtOrPastEnd(display, state.MinutesMode)) {
-            EXPECT_STREQ(c.afterTick, "") << c.lines;
-            continue;
-        }
-        TickOutcome t = Tick(state, display);
-        EXPECT_EQ(t.DisplayText, c.afterTick) << c.lines;
-        EXPECT_TRUE(t.Cues.empty()) << c.lines;
-        EXPECT_FALSE(t.StopTimer) << c.lines;
-    }
-}
-
-TEST(CountdownRules, AnUnreadableDisplayFailsTheTick)
+TEST(CountdownRules, OneSecondOffTheShownText)
 {
     struct Case {
         bool minutes;
         const char* display;
+        const char* next; // nullptr: unreadable, the tick fails
     } const cases[] = {
-        {false, "abc"}, {false, ""},   {false, "a5"},   {true, "ab:cd"}, {true, "05"},
-        {true, "5:00"}, {true, ":5"},  {true, "05:g0"}, {true, "100"},   {true, "100:"},
+        {false, "60", "59"}, {false, "10", "9"}, {false, "1", "0"},
+        {false, "-2147483648", "-3"}, // the seconds form reads its first two characters
+        {true, "01:00", "00:59"}, {true, "100:00", "99:59"}, {true, "00:01", "00:00"},
+        {true, "-2147483648:00", "2147483647:59"},
+        {false, "abc", nullptr}, {false, "", nullptr}, {false, "a5", nullptr}, {true, "ab:cd", nullptr}, {true, "05", nullptr},
+        {true, "5:00", nullptr}, {true, ":5", nullptr}, {true, "05:g0", nullptr}, {true, "100", nullptr}, {true, "100:", nullptr},
+        {true, "0:5", nullptr},
     };
     for (const auto& c : cases) {
-        CountdownState state{.RemainingSeconds = 7, .ReminderSeconds = 6, .MinutesMode = c.minutes,
-                             .LabelFontColor = "clLime", .LabelFontOneColor = "clred"};
-        TickOutcome t = Tick(state, c.display);
-        EXPECT_TRUE(t.Failed) << c.display;
-        EXPECT_TRUE(t.StopTimer) << c.display;
-        EXPECT_TRUE(t.Cues.empty()) << c.display;
-        EXPECT_FALSE(t.ReminderColour) << c.display;
-        EXPECT_EQ(t.DisplayText, c.display);
-        EXPECT_EQ(state.RemainingSeconds, 6) << c.display; // the decrease comes before the guarded part
+        const std::optional<std::string> next = OneSecondOff(c.display, c.minutes);
+        if (c.next) {
+            EXPECT_EQ(next, c.next) << c.display;
+        } else {
+            EXPECT_FALSE(next) << c.display;
+        }
     }
-}
-
-TEST(CountdownRules, ABadReminderColourFailsOnTheReminderTickAfterItsCue)
-{
-    CountdownState state{.RemainingSeconds = 11, .ReminderSeconds = 10, .MinutesMode = false,
-                         .LabelFontColor = "clLime", .LabelFontOneColor = "lime"};
-    TickOutcome t = Tick(state, "11");
-    EXPECT_EQ(t.DisplayText, "10");
-    EXPECT_EQ(t.Cues, std::vector<Cue>{Cue::Warn});
-    EXPECT_TRUE(t.Failed);
-    EXPECT_TRUE(t.StopTimer);
-    EXPECT_FALSE(t.ReminderColour);
-
-    t = Tick(state, "10"); // off the reminder the bad colour is never looked at
-    EXPECT_FALSE(t.Failed);
-}
-
-TEST(CountdownRules, ThirtyTwoBitValuesWrapWithoutFault)
-{
-    CountdownState state{.RemainingSeconds = INT32_MIN, .ReminderSeconds = INT32_MAX, .MinutesMode = false,
-                         .LabelFontColor = "clLime", .LabelFontOneColor = "clred"};
-    TickOutcome t = Tick(state, "-2147483648");
-    EXPECT_EQ(state.RemainingSeconds, INT32_MAX);
-    EXPECT_EQ(t.DisplayText, "-3"); // the seconds form reads its first two characters
-    EXPECT_TRUE(t.ReminderColour);
-    EXPECT_EQ(t.ReminderColour, ColorValue(0x000000FF)) << "clred, parsed once for the window";
-
-    state.MinutesMode = true;
-    t = Tick(state, "-2147483648:00");
-    EXPECT_EQ(t.DisplayText, "2147483647:59");
     EXPECT_EQ(FormatDisplay(INT32_MIN, true), "-35791394:-08");
     EXPECT_EQ(FormatDisplay(INT32_MIN, false), "-2147483648");
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Countdown.h"
+#include "core/CountdownKeys.h"
 #include "core/SettingsFile.h"
 #include "support/TempDir.h"
 
@@ -29,32 +30,32 @@ struct CountdownRun {
     int reminderColours = 0;
 };
 
-// Counts one loaded countdown down to its end, checking every tick against the state.
-CountdownRun CountDown(CountdownState& state, std::string display)
+// Counts one loaded countdown down to its end, checking every tick against the count.
+CountdownRun CountDown(Countdown& countdown)
 {
     CountdownRun run;
     while (true) {
-        const std::int32_t before = state.RemainingSeconds;
-        TickOutcome out = Tick(state, display);
+        const std::int32_t before = countdown.RemainingSeconds();
+        const std::string shownBefore = countdown.Shown();
+        const CountdownStep out = countdown.Tick();
         ++run.ticks;
-        EXPECT_FALSE(out.Failed) << display;
-        EXPECT_EQ(state.RemainingSeconds, before - 1);
-        EXPECT_EQ(out.DisplayText, FormatDisplay(state.RemainingSeconds, state.MinutesMode)) << "after " << display;
+        EXPECT_FALSE(out.TimeError || out.Fault) << shownBefore;
+        EXPECT_EQ(countdown.RemainingSeconds(), before - 1);
+        EXPECT_EQ(countdown.Shown(), FormatDisplay(countdown.RemainingSeconds(), countdown.MinutesMode())) << "after " << shownBefore;
         for (Cue cue : out.Cues) {
             if (cue == Cue::Warn) {
                 EXPECT_EQ(run.warnAt, -1) << "a second reminder";
-                run.warnAt = state.RemainingSeconds;
+                run.warnAt = countdown.RemainingSeconds();
             }
             if (cue == Cue::End) {
                 EXPECT_EQ(run.endAt, -1) << "a second end";
-                run.endAt = state.RemainingSeconds;
+                run.endAt = countdown.RemainingSeconds();
             }
         }
-        run.reminderColours += out.ReminderColour.has_value();
-        display = out.DisplayText;
-        if (out.StopTimer || out.Failed || run.ticks > 10'000) break;
+        run.reminderColours += out.DigitColor.has_value();
+        if (out.Timer == TimerChange::Stop || run.ticks > 10'000) break;
     }
-    EXPECT_TRUE(IsEndValue(display)) << display;
+    EXPECT_TRUE(IsEndValue(countdown.Shown())) << countdown.Shown();
     return run;
 }
 
@@ -64,7 +65,9 @@ TEST(Soak, ManyFullCountdownsKeepMemoryFlat)
 {
     TempDir dir;
     SettingsFile file(dir / "set.ini");
-    CountdownState state{.LabelFontColor = "clLime", .LabelFontOneColor = "clred"};
+    Countdown countdown([&] { return ReadCountdownSettings(file); });
+    countdown.SetTextColor("clLime");
+    countdown.SetReminderColor("clred");
     struct Config {
         int time, oneover;
     } const configs[] = {{60, 10}, {61, 10}, {300, 30}, {9, 0}, {125, 125}, {10, 10}};
@@ -74,8 +77,8 @@ TEST(Soak, ManyFullCountdownsKeepMemoryFlat)
         const Config& c = configs[round % std::size(configs)];
         file.WriteNumber("set", "time", c.time);
         file.WriteNumber("set", "oneover", c.oneover);
-        const LoadedCountdown loaded = LoadCountdown(file, state);
-        const CountdownRun run = CountDown(state, loaded.DisplayText);
+        countdown.Load();
+        const CountdownRun run = CountDown(countdown);
         EXPECT_EQ(run.ticks, c.time) << "round " << round;
         EXPECT_EQ(run.endAt, 0);
         EXPECT_EQ(run.warnAt, c.oneover < c.time ? c.oneover : -1) << "round " << round;

@@ -159,29 +159,30 @@ constexpr std::int64_t kSecond = 1000 * kMs;
 
 using namespace tavrin;
 
-// A 60-second countdown with the reminder at 10 on the timer's ticks; it stops the timer at the
-// end as the window does, and notes the clock (from the enable) at each tick.
+// A 60-second countdown (core/Countdown) on the timer's ticks, with its reminder at 10 or as the
+// case sets it; a tick that says stop disables the timer. Notes the clock (from the enable) at each tick.
 struct Countdown60 {
     FakeClockTimer& timer;
     std::int64_t startNs = timer.now;
-    CountdownState state{.RemainingSeconds = 60, .ReminderSeconds = 10, .MinutesMode = false,
-                         .LabelFontColor = "clLime", .LabelFontOneColor = "clred"};
-    std::string display = "60";
+    std::int32_t reminder = 10;
+    Countdown countdown{[this] { return CountdownSettings{false, 60, reminder}; }};
     std::vector<std::string> shown;
     std::vector<std::int64_t> wakes;
     std::vector<Cue> cues;
     bool reminded = false;
 
-    explicit Countdown60(FakeClockTimer& t) : timer(t)
+    explicit Countdown60(FakeClockTimer& t, std::int32_t reminderAt = 10) : timer(t), reminder(reminderAt)
     {
+        countdown.SetTextColor("clLime");
+        countdown.SetReminderColor("clred");
+        countdown.Load();
         QObject::connect(&timer, &TickTimer::timeout, [this] {
-            TickOutcome o = Tick(state, display);
-            display = o.DisplayText;
-            shown.push_back(display);
+            const CountdownStep step = countdown.Tick();
+            shown.push_back(countdown.Shown());
             wakes.push_back(timer.now - startNs);
-            cues.insert(cues.end(), o.Cues.begin(), o.Cues.end());
-            reminded = reminded || o.ReminderColour;
-            if (o.StopTimer)
+            cues.insert(cues.end(), step.Cues.begin(), step.Cues.end());
+            reminded = reminded || step.DigitColor;
+            if (step.Timer == TimerChange::Stop)
                 timer.SetEnabled(false);
         });
     }
@@ -217,7 +218,7 @@ TEST(TickTimerCountdown, LateWakesDoNotDrift)
     for (std::size_t k = 0; k < c.wakes.size(); ++k) {
         EXPECT_EQ(c.wakes[k], static_cast<std::int64_t>(k + 1) * kSecond + 3 * kMs) << "tick " << k + 1;
     }
-    EXPECT_EQ(c.display, "0");
+    EXPECT_EQ(c.countdown.Shown(), "0");
 }
 
 TEST(TickTimerCountdown, ASuspendMidCountdownCatchesUpAtOnce)
@@ -234,7 +235,7 @@ TEST(TickTimerCountdown, ASuspendMidCountdownCatchesUpAtOnce)
     EXPECT_EQ(c.wakes[45], 46 * kSecond);
     EXPECT_EQ(c.wakes[59], 60 * kSecond);
     EXPECT_EQ(c.cues, (std::vector<Cue>{Cue::Warn, Cue::End}));
-    EXPECT_EQ(c.state.RemainingSeconds, 0);
+    EXPECT_EQ(c.countdown.RemainingSeconds(), 0);
 }
 
 TEST(TickTimerCountdown, ASuspendAcrossTheReminderGivesItsCueAndColour)
@@ -243,8 +244,8 @@ TEST(TickTimerCountdown, ASuspendAcrossTheReminderGivesItsCueAndColour)
     Countdown60 c(timer);
     c.Run(52 * kSecond + 200 * kMs, 0, {{45 * kSecond + 500 * kMs, 52 * kSecond + 200 * kMs}});
     ASSERT_EQ(c.wakes.size(), 52u);
-    EXPECT_EQ(c.display, "8");
-    EXPECT_EQ(c.state.RemainingSeconds, 8);
+    EXPECT_EQ(c.countdown.Shown(), "8");
+    EXPECT_EQ(c.countdown.RemainingSeconds(), 8);
     EXPECT_TRUE(c.reminded);
     EXPECT_EQ(c.cues, std::vector<Cue>{Cue::Warn});
 }
@@ -260,14 +261,13 @@ TEST(TickTimerCountdown, ASuspendAcrossTheEndStopsAtTheEnd)
     };
     for (const auto& cs : cases) {
         FakeClockTimer timer;
-        Countdown60 c(timer);
-        c.state.ReminderSeconds = cs.reminder;
+        Countdown60 c(timer, cs.reminder);
         c.Run(700 * kSecond, 0, {{55 * kSecond + 500 * kMs, 600 * kSecond}});
         ASSERT_EQ(c.wakes.size(), 60u) << "no tick after the one that stopped the timer";
         EXPECT_EQ(c.wakes.back(), 600 * kSecond);
         EXPECT_FALSE(timer.Enabled());
-        EXPECT_EQ(c.display, "0");
-        EXPECT_EQ(c.state.RemainingSeconds, 0);
+        EXPECT_EQ(c.countdown.Shown(), "0");
+        EXPECT_EQ(c.countdown.RemainingSeconds(), 0);
         EXPECT_EQ(c.cues, cs.cues);
     }
 }

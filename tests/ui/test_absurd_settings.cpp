@@ -93,7 +93,7 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
     if (c.outer.isValid()) {
         EXPECT_EQ(outer, c.outer);
     }
-    const int pointSize = w.textDisplay->font().pointSize();
+    const int pointSize = Parts(w).textDisplay->font().pointSize();
     EXPECT_GE(pointSize, 1);
     EXPECT_LE(pointSize, 1000);
     if (c.pointSize) {
@@ -113,9 +113,9 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
     // Draws: both displays paint into a pixmap of the window's size.
     const QPixmap shot = w.grab();
     EXPECT_EQ(shot.size(), w.size());
-    w.ledDisplay->setVisible(!w.ledDisplay->isVisible());
+    Parts(w).ledDisplay->setVisible(!Parts(w).ledDisplay->isVisible());
     w.grab();
-    w.ledDisplay->setVisible(!w.ledDisplay->isVisible());
+    Parts(w).ledDisplay->setVisible(!Parts(w).ledDisplay->isVisible());
 
     // Counts: start and a few ticks, called directly.
     messages.clear();
@@ -139,7 +139,7 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
     messages.clear();
     MainWindow& again = Open();
     EXPECT_EQ(again.outerSize(), outer);
-    EXPECT_EQ(again.textDisplay->font().pointSize(), pointSize);
+    EXPECT_EQ(Parts(again).textDisplay->font().pointSize(), pointSize);
     EXPECT_EQ(messages.empty(), !c.messageAgain);
     again.close();
 }

@@ -61,7 +61,7 @@ protected:
             EXPECT_EQ(form->findChild<FontDialog*>(), &d);
             step(d);
         });
-        form->editFontAction->trigger();
+        Parts(*form).editFontAction->trigger();
         EXPECT_EQ(form->findChild<FontDialog*>(), nullptr) << "destroyed after use";
     }
 };
@@ -136,9 +136,9 @@ TEST_F(FontDialogTest, OpensOnTheShownFontAndColours)
         WriteIni(c.ini);
         Open();
         if (c.restyle) {
-            QFont font = form->textDisplay->font();
+            QFont font = Parts(*form).textDisplay->font();
             c.restyle(font);
-            form->textDisplay->setFont(font);
+            Parts(*form).textDisplay->setFont(font);
         }
         OpenDialog([&c](FontDialog& d) {
             EXPECT_EQ(d.familyEdit->text(), c.edit1);
@@ -213,7 +213,7 @@ TEST_F(FontDialogTest, OkAppliesNameStyleAndSize)
             Retype(d.sizeEdit, c.size);
             d.okButton->click();
         });
-        const QFont font = form->textDisplay->font();
+        const QFont font = Parts(*form).textDisplay->font();
         EXPECT_EQ(font.family(), c.name);
         EXPECT_EQ(font.bold(), c.bold);
         EXPECT_EQ(font.italic(), c.italic);
@@ -242,13 +242,13 @@ TEST_F(FontDialogTest, CancelAndTheCloseBoxKeepEverything)
             leave(d);
             EXPECT_NE(d.result(), QDialog::Accepted);
         });
-        const QFont font = form->textDisplay->font();
+        const QFont font = Parts(*form).textDisplay->font();
         EXPECT_EQ(font.family(), QStringLiteral("宋体"));
         EXPECT_EQ(font.pointSize(), 60);
-        EXPECT_EQ(form->countdown.LabelFontColor, "clLime");
-        EXPECT_EQ(form->countdown.LabelFontOneColor, "clred");
+        EXPECT_EQ(Parts(*form).countdown.TextColor(), "clLime");
+        EXPECT_EQ(Parts(*form).countdown.ReminderColor(), "clred");
         EXPECT_EQ(form->textColor(), Lime);
-        EXPECT_EQ(form->ledDisplay->BackColor(), Black);
+        EXPECT_EQ(Parts(*form).ledDisplay->BackColor(), Black);
         EXPECT_EQ(form->windowColor(), Black);
     }
 }
@@ -263,15 +263,15 @@ TEST_F(FontDialogTest, OkAppliesTheColoursAtOnceAndTheCloseStoresThem)
         d.okButton->click();
         EXPECT_EQ(d.result(), QDialog::Accepted);
     });
-    EXPECT_EQ(form->countdown.LabelFontColor, "$000080FF");
-    EXPECT_EQ(form->countdown.LabelFontOneColor, "clNavy");
+    EXPECT_EQ(Parts(*form).countdown.TextColor(), "$000080FF");
+    EXPECT_EQ(Parts(*form).countdown.ReminderColor(), "clNavy");
     EXPECT_EQ(form->textColor(), Orange);
     // Window and LED share the new background at once; the LED's lit colour waits for the next load.
-    EXPECT_EQ(form->ledDisplay->BackColor(), Navy);
-    EXPECT_EQ(form->ledDisplay->SegOffColor(), Navy);
+    EXPECT_EQ(Parts(*form).ledDisplay->BackColor(), Navy);
+    EXPECT_EQ(Parts(*form).ledDisplay->SegOffColor(), Navy);
     EXPECT_EQ(form->windowColor(), Navy);
-    EXPECT_EQ(form->textDisplay->palette().color(QPalette::Window), Navy);
-    EXPECT_EQ(form->ledDisplay->SegOnColor(), Lime);
+    EXPECT_EQ(Parts(*form).textDisplay->palette().color(QPalette::Window), Navy);
+    EXPECT_EQ(Parts(*form).ledDisplay->SegOnColor(), Lime);
     EXPECT_FALSE(std::filesystem::exists(IniPath()));
 
     form->close();
@@ -296,14 +296,14 @@ TEST_F(FontDialogTest, EmptySizeAppliesOnlyNameAndStyle)
     EXPECT_EQ(messages[0].text, QStringLiteral("'' is not a valid integer value."));
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
 
-    const QFont font = form->textDisplay->font();
+    const QFont font = Parts(*form).textDisplay->font();
     EXPECT_EQ(font.family(), QStringLiteral("DejaVu Serif"));
     EXPECT_TRUE(font.italic());
     EXPECT_FALSE(font.bold());
     EXPECT_EQ(font.pointSize(), 60);
-    EXPECT_EQ(form->countdown.LabelFontColor, "clLime");
+    EXPECT_EQ(Parts(*form).countdown.TextColor(), "clLime");
     EXPECT_EQ(form->textColor(), Lime);
-    EXPECT_EQ(form->ledDisplay->BackColor(), Black);
+    EXPECT_EQ(Parts(*form).ledDisplay->BackColor(), Black);
 }
 
 TEST_F(FontDialogTest, DoubleClickOnTheFreeAreaThanks)
@@ -346,7 +346,7 @@ TEST_F(FontDialogTest, EnterConfirmsNothingAndEscapeCancels)
         EXPECT_FALSE(d.isVisible()) << "Escape cancels";
         EXPECT_NE(d.result(), QDialog::Accepted);
     });
-    const QFont font = form->textDisplay->font();
+    const QFont font = Parts(*form).textDisplay->font();
     EXPECT_EQ(font.family(), QStringLiteral("宋体"));
     EXPECT_FALSE(font.italic());
     EXPECT_EQ(font.pointSize(), 60);
@@ -365,7 +365,7 @@ TEST_F(FontDialogTest, EnterOnAFocusedButtonPressesThatButton)
             QTest::keyClick(button, Qt::Key_Return);
             EXPECT_EQ(d.result() == QDialog::Accepted, ok);
         });
-        EXPECT_EQ(form->textDisplay->font().pointSize(), ok ? 12 : 60);
+        EXPECT_EQ(Parts(*form).textDisplay->font().pointSize(), ok ? 12 : 60);
     }
 }
 
@@ -385,10 +385,10 @@ TEST_F(FontDialogTest, SizeIsHeldAsAtStartUpSoTheSavedSizeIsTheShownOne)
             Retype(d.sizeEdit, QString::fromLatin1(c.typed));
             d.okButton->click();
         });
-        EXPECT_EQ(form->textDisplay->font().pointSize(), c.shown);
+        EXPECT_EQ(Parts(*form).textDisplay->font().pointSize(), c.shown);
         form->close();
         EXPECT_TRUE(IniHasLine("labelfontsize=" + std::to_string(c.shown))) << IniBytes();
-        EXPECT_EQ(Open().textDisplay->font().pointSize(), c.shown) << "the next start shows the same";
+        EXPECT_EQ(Parts(Open()).textDisplay->font().pointSize(), c.shown) << "the next start shows the same";
         form->close();
     }
     EXPECT_TRUE(messages.empty());

@@ -45,7 +45,7 @@ protected:
             QTest::qWait(20);
         }
         EXPECT_EQ(form->displayText(), QStringLiteral("0"));
-        EXPECT_FALSE(form->tickTimer->Enabled());
+        EXPECT_FALSE(Parts(*form).tickTimer->Enabled());
         EXPECT_TRUE(messages.empty());
     }
 };

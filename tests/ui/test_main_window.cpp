@@ -23,26 +23,26 @@ TEST_F(MainWindowTest, FirstRunWithoutFileShowsTheDesignedWindow)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tavrin- V1.1"));
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(w.frameGeometry().size(), QSize(473, 149));
-    EXPECT_EQ(w.textDisplay->geometry(), w.rect());
-    EXPECT_EQ(w.ledDisplay->geometry(), w.rect());
+    EXPECT_EQ(Parts(w).textDisplay->geometry(), w.rect());
+    EXPECT_EQ(Parts(w).ledDisplay->geometry(), w.rect());
 
-    EXPECT_TRUE(w.textDisplay->isVisible());
-    EXPECT_FALSE(w.ledDisplay->isVisible());
+    EXPECT_TRUE(Parts(w).textDisplay->isVisible());
+    EXPECT_FALSE(Parts(w).ledDisplay->isVisible());
     EXPECT_EQ(w.displayText(), QStringLiteral("60"));
-    EXPECT_EQ(w.ledDisplay->Caption(), QStringLiteral("60"));
+    EXPECT_EQ(Parts(w).ledDisplay->Caption(), QStringLiteral("60"));
 
-    const QFont font = w.textDisplay->font();
+    const QFont font = Parts(w).textDisplay->font();
     EXPECT_EQ(font.pointSize(), 60);
     EXPECT_EQ(font.family(), QStringLiteral("宋体"));
     EXPECT_TRUE(font.bold());
     EXPECT_EQ(w.textColor(), Lime);
     EXPECT_EQ(w.windowColor(), Black);
-    EXPECT_EQ(w.ledDisplay->SegOnColor(), Lime);
-    EXPECT_EQ(w.ledDisplay->SegOffColor(), Black);
-    EXPECT_EQ(w.ledDisplay->BackColor(), Black);
+    EXPECT_EQ(Parts(w).ledDisplay->SegOnColor(), Lime);
+    EXPECT_EQ(Parts(w).ledDisplay->SegOffColor(), Black);
+    EXPECT_EQ(Parts(w).ledDisplay->BackColor(), Black);
 
-    EXPECT_FALSE(w.tickTimer->Enabled());
-    EXPECT_EQ(w.tickTimer->Interval(), 1000);
+    EXPECT_FALSE(Parts(w).tickTimer->Enabled());
+    EXPECT_EQ(Parts(w).tickTimer->Interval(), 1000);
     EXPECT_TRUE(cues.played.empty());
     EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(std::filesystem::exists(IniPath())) << "nothing is written before the close";
@@ -72,8 +72,8 @@ TEST_F(MainWindowTest, AppearanceRoundTripsThroughTheFile)
     MainWindow& w = Open();
 
     EXPECT_EQ(w.frameGeometry().size(), QSize(600, 200));
-    EXPECT_EQ(w.textDisplay->font().pointSize(), 40);
-    EXPECT_EQ(w.textDisplay->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(Parts(w).textDisplay->font().pointSize(), 40);
+    EXPECT_EQ(Parts(w).textDisplay->font().family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(w.textColor(), QColor(255, 255, 0));
     EXPECT_EQ(w.windowColor(), QColor(128, 0, 0));
     EXPECT_EQ(w.displayText(), QStringLiteral("05:00"));
@@ -157,13 +157,13 @@ TEST_F(MainWindowTest, ShowLedStartsWithTheLedDisplayOnTheSharedBackground)
     WriteIni({"showled=1", "time=45", "backcolor=clNavy", "labelfontcolor=clYellow"});
     MainWindow& w = Open();
 
-    EXPECT_TRUE(w.ledDisplay->isVisible());
-    EXPECT_FALSE(w.textDisplay->isVisible());
-    EXPECT_EQ(w.ledDisplay->Caption(), QStringLiteral("45"));
+    EXPECT_TRUE(Parts(w).ledDisplay->isVisible());
+    EXPECT_FALSE(Parts(w).textDisplay->isVisible());
+    EXPECT_EQ(Parts(w).ledDisplay->Caption(), QStringLiteral("45"));
     EXPECT_EQ(w.displayText(), QStringLiteral("45"));
-    EXPECT_EQ(w.ledDisplay->SegOnColor(), QColor(255, 255, 0));
-    EXPECT_EQ(w.ledDisplay->SegOffColor(), Navy);
-    EXPECT_EQ(w.ledDisplay->BackColor(), Navy);
+    EXPECT_EQ(Parts(w).ledDisplay->SegOnColor(), QColor(255, 255, 0));
+    EXPECT_EQ(Parts(w).ledDisplay->SegOffColor(), Navy);
+    EXPECT_EQ(Parts(w).ledDisplay->BackColor(), Navy);
     EXPECT_EQ(w.windowColor(), Navy);
 }
 
@@ -182,14 +182,14 @@ TEST_F(MainWindowTest, InvalidCountingColourIsReportedAtCreationAndAgainAtTheFir
     }
     // Reading the settings stopped at the colour: what came before it holds, what came after keeps the design.
     EXPECT_EQ(w.frameGeometry().width(), 500);
-    EXPECT_EQ(w.textDisplay->font().pointSize(), 30);
-    EXPECT_EQ(w.countdown.LabelFontColor, "lime");
-    EXPECT_EQ(w.countdown.LabelFontOneColor, "");
-    EXPECT_EQ(w.ledDisplay->BackColor(), Black);
+    EXPECT_EQ(Parts(w).textDisplay->font().pointSize(), 30);
+    EXPECT_EQ(Parts(w).countdown.TextColor(), "lime");
+    EXPECT_EQ(Parts(w).countdown.ReminderColor(), "");
+    EXPECT_EQ(Parts(w).ledDisplay->BackColor(), Black);
     // loadCountdown failed at its colours, after the display was loaded.
     EXPECT_EQ(w.displayText(), QStringLiteral("01:01"));
-    EXPECT_TRUE(w.textDisplay->isVisible());
-    EXPECT_FALSE(w.tickTimer->Enabled());
+    EXPECT_TRUE(Parts(w).textDisplay->isVisible());
+    EXPECT_FALSE(Parts(w).tickTimer->Enabled());
 }
 
 TEST_F(MainWindowTest, InvalidBackgroundIsReportedOnceAndTheCountdownLoads)
@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, InvalidBackgroundIsReportedOnceAndTheCountdownLoads)
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("'navy' is not a valid integer value."));
-    EXPECT_EQ(w.countdown.LabelFontOneColor, "clred");
+    EXPECT_EQ(Parts(w).countdown.ReminderColor(), "clred");
     EXPECT_EQ(w.displayText(), QStringLiteral("60"));
     EXPECT_EQ(w.textColor(), Lime);
 }

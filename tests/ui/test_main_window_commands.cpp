@@ -153,12 +153,12 @@ TEST_P(DoubleClickTest, OnTheVisibleDisplay)
     }
     cues.played.clear();
 
-    DoubleClick(w.textDisplay->isVisible() ? static_cast<QWidget*>(w.textDisplay) : w.ledDisplay);
+    DoubleClick(Parts(w).textDisplay->isVisible() ? static_cast<QWidget*>(Parts(w).textDisplay) : Parts(w).ledDisplay);
 
     EXPECT_EQ(cues.played, c.cues);
     EXPECT_EQ(Running(), c.runningAfter);
     EXPECT_EQ(Display(), QString::fromUtf8(c.displayAfter));
-    EXPECT_EQ(w.ledDisplay->Caption(), Display());
+    EXPECT_EQ(Parts(w).ledDisplay->Caption(), Display());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, OnlyALeftDoubleClickStartsPausesOrRestarts)
         cues.played.clear();
         const QString before = Display();
 
-        QWidget* display = c.led ? static_cast<QWidget*>(w.ledDisplay) : w.textDisplay;
+        QWidget* display = c.led ? static_cast<QWidget*>(Parts(w).ledDisplay) : Parts(w).textDisplay;
         QTest::mouseDClick(display, c.button);
         QTest::mouseRelease(display, c.button);
 
@@ -223,11 +223,11 @@ TEST_F(MainWindowTest, PausedAndResumedCountdownStaysInStep)
     MainWindow& w = Open();
     w.start();
     Ticks(w, 4);
-    DoubleClick(w.textDisplay);
-    DoubleClick(w.textDisplay);
+    DoubleClick(Parts(w).textDisplay);
+    DoubleClick(Parts(w).textDisplay);
     Ticks(w, 6);
     EXPECT_EQ(Display(), QStringLiteral("5"));
-    EXPECT_EQ(w.countdown.RemainingSeconds, 5);
+    EXPECT_EQ(Parts(w).countdown.RemainingSeconds(), 5);
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav"}));
 }
 
@@ -247,13 +247,13 @@ TEST_F(MainWindowTest, ReminderColourComesAtOneOverAndResetRestoresTheCountingCo
     EXPECT_EQ(Display(), QStringLiteral("10"));
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav"}));
     EXPECT_EQ(w.textColor(), Red);
-    EXPECT_EQ(w.ledDisplay->SegOnColor(), Red);
+    EXPECT_EQ(Parts(w).ledDisplay->SegOnColor(), Red);
     EXPECT_TRUE(Running());
 
     QTest::keyClick(&w, Qt::Key_F3);
     EXPECT_EQ(Display(), QStringLiteral("12"));
     EXPECT_EQ(w.textColor(), Lime);
-    EXPECT_EQ(w.ledDisplay->SegOnColor(), Lime);
+    EXPECT_EQ(Parts(w).ledDisplay->SegOnColor(), Lime);
     EXPECT_FALSE(Running());
 }
 
@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, CountdownEndsWithTheEndCueAndStops)
     EXPECT_EQ(Display(), QStringLiteral("00:59"));
     Ticks(w, 59);
     EXPECT_EQ(Display(), QStringLiteral("00:00"));
-    EXPECT_EQ(w.ledDisplay->Caption(), QStringLiteral("00:00"));
+    EXPECT_EQ(Parts(w).ledDisplay->Caption(), QStringLiteral("00:00"));
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav", "end.wav"}));
     EXPECT_FALSE(Running());
 }
@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, StartOnAnEndedCountdownShowsTheConfiguredTimeAndCountsItW
         {"time=61", {"01:01", "01:00", "00:59"}},
     };
     for (const auto& [name, start] : std::initializer_list<std::pair<const char*, std::function<void(MainWindow&)>>>{
-             {"menu", [](MainWindow& w) { w.startAction->trigger(); }},
+             {"menu", [](MainWindow& w) { Parts(w).startAction->trigger(); }},
              {"F1", [](MainWindow& w) { QTest::keyClick(&w, Qt::Key_F1); }}}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(name) + " " + c.time);
@@ -309,7 +309,7 @@ TEST_F(MainWindowTest, StartOnAnEndedCountdownShowsTheConfiguredTimeAndCountsItW
 
             start(w);
             EXPECT_EQ(Display(), c.shown[0]);
-            EXPECT_EQ(w.ledDisplay->Caption(), c.shown[0]);
+            EXPECT_EQ(Parts(w).ledDisplay->Caption(), c.shown[0]);
             EXPECT_TRUE(Running());
             // The menu plays the cue once; F1 once on the press and once more on the release.
             const Cues played = std::string(name) == "F1" ? Cues{"start.wav", "start.wav"} : Cues{"start.wav"};
@@ -348,7 +348,7 @@ TEST_F(MainWindowTest, StartWithNothingToCountShowsTheValueAndStaysStopped)
         WriteIni({time});
         MainWindow& w = Open();
         const QString loaded = Display();
-        w.startAction->trigger();
+        Parts(w).startAction->trigger();
         EXPECT_FALSE(Running());
         EXPECT_EQ(Display(), loaded);
         EXPECT_EQ(cues.played, Cues{"start.wav"});
@@ -357,23 +357,8 @@ TEST_F(MainWindowTest, StartWithNothingToCountShowsTheValueAndStaysStopped)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(MainWindowTest, UnreadableDisplayStopsTheTimerBeforeTheMessage)
-{
-    WriteIni({"time=300"});
-    MainWindow& w = Open();
-    w.start();
-    w.setDisplayText(QStringLiteral("0:5"));
-    w.tick();
-
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
-    EXPECT_EQ(messages[0].text, QStringLiteral("设置时间错误。"));
-    EXPECT_EQ(messages[0].icon, QMessageBox::NoIcon);
-    EXPECT_FALSE(messages[0].timerEnabled) << "ticks would pile up boxes under the open one";
-    EXPECT_FALSE(Running());
-    EXPECT_EQ(w.countdown.RemainingSeconds, 299);
-}
-
+// The time error of a tick (here a reminder colour that does not convert) reaches the box, with the
+// timer stopped before the box opens.
 TEST_F(MainWindowTest, InvalidReminderColourFailsTheReminderTick)
 {
     WriteIni({"time=12", "oneover=11", "labelfontonecolor=rosso"});
@@ -383,8 +368,11 @@ TEST_F(MainWindowTest, InvalidReminderColourFailsTheReminderTick)
 
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav"}));
     ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
     EXPECT_EQ(messages[0].text, QStringLiteral("设置时间错误。"));
-    EXPECT_FALSE(messages[0].timerEnabled);
+    EXPECT_EQ(messages[0].icon, QMessageBox::NoIcon);
+    EXPECT_FALSE(messages[0].timerEnabled) << "ticks would pile up boxes under the open one";
+    EXPECT_FALSE(Running());
     EXPECT_EQ(Display(), QStringLiteral("11"));
     EXPECT_EQ(w.textColor(), Lime);
 }
@@ -392,12 +380,12 @@ TEST_F(MainWindowTest, InvalidReminderColourFailsTheReminderTick)
 TEST_F(MainWindowTest, FailedReloadOfAnEndedCountdownIsReportedOnceAndStopsTheTimer)
 {
     const std::pair<const char*, std::function<void(MainWindow&)>> ways[] = {
-        {"Start", [](MainWindow& w) { w.startAction->trigger(); }},
+        {"Start", [](MainWindow& w) { Parts(w).startAction->trigger(); }},
         // However the timer came to run, a tick that finds the end value reloads too; emitted as
         // the timer delivers it, so the error report catches the failure.
         {"tick", [](MainWindow& w) {
-             w.tickTimer->SetEnabled(true);
-             emit w.tickTimer->timeout();
+             Parts(w).tickTimer->SetEnabled(true);
+             emit Parts(w).tickTimer->timeout();
          }},
     };
     for (const auto& [name, reload] : ways) {
@@ -407,7 +395,7 @@ TEST_F(MainWindowTest, FailedReloadOfAnEndedCountdownIsReportedOnceAndStopsTheTi
         MainWindow& w = Open();
         w.start();
         Ticks(w, 2);
-        w.countdown.LabelFontColor = "verde";
+        Parts(w).countdown.SetTextColor("verde");
         reload(w);
 
         ASSERT_EQ(messages.size(), 1u);
@@ -423,7 +411,7 @@ TEST_F(MainWindowTest, ReportedFailureStopsTheCommandAtItsFailingStep)
     MainWindow& w = OpenActive();
     w.start();
     Ticks(w, 3);
-    w.countdown.LabelFontColor = "abc";
+    Parts(w).countdown.SetTextColor("abc");
 
     QTest::keyClick(&w, Qt::Key_F3);
 
@@ -440,8 +428,8 @@ TEST_F(MainWindowTest, ReportedFailureStopsTheCommandAtItsFailingStep)
 TEST_F(MainWindowTest, MenuHoldsTheNineItemsInOrder)
 {
     MainWindow& w = Open();
-    const QList<QAction*> items = w.contextMenu->actions();
-    const std::vector<QAction*> expected{w.startAction, w.pauseAction, w.resetAction, w.editTimeAction, w.editFontAction, w.borderlessAction, w.transparentAction, w.menuSeparator, w.quitAction};
+    const QList<QAction*> items = Parts(w).contextMenu->actions();
+    const std::vector<QAction*> expected{Parts(w).startAction, Parts(w).pauseAction, Parts(w).resetAction, Parts(w).editTimeAction, Parts(w).editFontAction, Parts(w).borderlessAction, Parts(w).transparentAction, Parts(w).menuSeparator, Parts(w).quitAction};
     ASSERT_EQ(items.size(), qsizetype(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(items[qsizetype(i)], expected[i]) << i;
@@ -449,14 +437,14 @@ TEST_F(MainWindowTest, MenuHoldsTheNineItemsInOrder)
     const QStringList captions{"开始倒时", "暂停倒时", "复位计时", "设置时间", "设置字体", "无边框", "窗口透明", "", "退出"};
     for (qsizetype i = 0; i < items.size(); ++i)
         EXPECT_EQ(items[i]->text(), captions[i]) << i;
-    EXPECT_TRUE(w.menuSeparator->isSeparator());
-    EXPECT_EQ(w.startAction->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(w.pauseAction->shortcut(), QKeySequence(Qt::Key_F2));
-    EXPECT_EQ(w.resetAction->shortcut(), QKeySequence(Qt::Key_F3));
-    for (QAction* a : {w.editTimeAction, w.editFontAction, w.borderlessAction, w.transparentAction, w.quitAction})
+    EXPECT_TRUE(Parts(w).menuSeparator->isSeparator());
+    EXPECT_EQ(Parts(w).startAction->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(Parts(w).pauseAction->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(Parts(w).resetAction->shortcut(), QKeySequence(Qt::Key_F3));
+    for (QAction* a : {Parts(w).editTimeAction, Parts(w).editFontAction, Parts(w).borderlessAction, Parts(w).transparentAction, Parts(w).quitAction})
         EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
-    EXPECT_TRUE(w.borderlessAction->isCheckable() && !w.borderlessAction->isChecked());
-    EXPECT_TRUE(w.transparentAction->isCheckable() && !w.transparentAction->isChecked());
+    EXPECT_TRUE(Parts(w).borderlessAction->isCheckable() && !Parts(w).borderlessAction->isChecked());
+    EXPECT_TRUE(Parts(w).transparentAction->isCheckable() && !Parts(w).transparentAction->isChecked());
 }
 
 TEST_F(MainWindowTest, FontItemIsShownInTextModeOnly)
@@ -465,10 +453,10 @@ TEST_F(MainWindowTest, FontItemIsShownInTextModeOnly)
         WriteIni({led ? "showled=1" : "showled=0"});
         MainWindow& w = Open();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w.mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(led ? static_cast<QWidget*>(w.ledDisplay) : w.textDisplay, &event);
-        ASSERT_TRUE(w.contextMenu->isVisible()) << "led " << led;
-        EXPECT_EQ(w.editFontAction->isVisible(), !led) << "led " << led;
-        w.contextMenu->close();
+        QApplication::sendEvent(led ? static_cast<QWidget*>(Parts(w).ledDisplay) : Parts(w).textDisplay, &event);
+        ASSERT_TRUE(Parts(w).contextMenu->isVisible()) << "led " << led;
+        EXPECT_EQ(Parts(w).editFontAction->isVisible(), !led) << "led " << led;
+        Parts(w).contextMenu->close();
         form.reset();
     }
 }
@@ -477,12 +465,12 @@ TEST_F(MainWindowTest, MenuCommandsRunTheirHandlers)
 {
     WriteIni({"time=30"});
     MainWindow& w = Open();
-    w.startAction->trigger();
+    Parts(w).startAction->trigger();
     EXPECT_TRUE(Running());
     Ticks(w, 2);
-    w.pauseAction->trigger();
+    Parts(w).pauseAction->trigger();
     EXPECT_FALSE(Running());
-    w.resetAction->trigger();
+    Parts(w).resetAction->trigger();
     EXPECT_EQ(Display(), QStringLiteral("30"));
     EXPECT_EQ(cues.played, Cues{"start.wav"});
 }
@@ -490,7 +478,7 @@ TEST_F(MainWindowTest, MenuCommandsRunTheirHandlers)
 TEST_F(MainWindowTest, ExitClosesTheWindowAndSavesTheAppearance)
 {
     MainWindow& w = Open();
-    w.quitAction->trigger();
+    Parts(w).quitAction->trigger();
     EXPECT_FALSE(w.isVisible());
     const std::string ini = IniBytes();
     EXPECT_NE(ini.find("formwidth=473\r\n"), std::string::npos) << ini;

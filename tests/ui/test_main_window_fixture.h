@@ -13,6 +13,7 @@
 #include "support/RecordingCuePlayer.h"
 #include "support/TempDir.h"
 #include "ui/MainWindow.h"
+#include "main_window_parts.h"
 
 struct RecordedMessage {
     QString caption;
@@ -27,7 +28,7 @@ protected:
     {
         QApplication::setApplicationName(QStringLiteral("Tavrin")); // the title main() sets
         SetMessageSink([this](const QString& caption, const QString& text, QMessageBox::Icon icon) {
-            messages.push_back({caption, text, icon, form && form->tickTimer->Enabled()});
+            messages.push_back({caption, text, icon, form && Parts(*form).tickTimer->Enabled()});
         });
     }
     void TearDown() override
@@ -67,7 +68,7 @@ protected:
     }
 
     QString Display() const { return form->displayText(); }
-    bool Running() const { return form->tickTimer->Enabled(); }
+    bool Running() const { return Parts(*form).tickTimer->Enabled(); }
 
     TempDir dir;
     RecordingCuePlayer cues;

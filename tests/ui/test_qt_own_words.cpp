@@ -52,7 +52,7 @@ TEST_F(QtOwnWordsTest, TheColourPickerOfTheFontDialogIsChinese)
         QTest::mouseClick(d.textColorSwatch, Qt::LeftButton);
         d.cancelButton->click();
     });
-    form->editFontAction->trigger();
+    Parts(*form).editFontAction->trigger();
 }
 
 TEST_F(QtOwnWordsTest, AMessageBoxSaysOkInChineseAndKeepsTheProgramsText)
@@ -87,5 +87,5 @@ TEST_F(QtOwnWordsTest, TheMenuOfATextFieldIsChinese)
         }
         Controls(d).cancelButton->click();
     });
-    form->editTimeAction->trigger();
+    Parts(*form).editTimeAction->trigger();
 }

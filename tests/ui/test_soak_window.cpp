@@ -30,14 +30,14 @@ protected:
     int TickToTheEnd()
     {
         int ticks = 0;
-        while (form->tickTimer->Enabled() && ticks < 10'000) {
+        while (Parts(*form).tickTimer->Enabled() && ticks < 10'000) {
             form->tick();
             ++ticks;
-            const tavrin::CountdownState& s = form->countdown;
-            EXPECT_EQ(Display().toStdString(), tavrin::FormatDisplay(s.RemainingSeconds, s.MinutesMode));
-            EXPECT_EQ(form->ledDisplay->Caption(), Display());
-            EXPECT_EQ(form->textColor(), s.RemainingSeconds <= s.ReminderSeconds ? Red : Lime)
-                << "at " << s.RemainingSeconds;
+            const tavrin::Countdown& s = Parts(*form).countdown;
+            EXPECT_EQ(Display().toStdString(), tavrin::FormatDisplay(s.RemainingSeconds(), s.MinutesMode()));
+            EXPECT_EQ(Parts(*form).ledDisplay->Caption(), Display());
+            EXPECT_EQ(form->textColor(), s.RemainingSeconds() <= s.ReminderSeconds() ? Red : Lime)
+                << "at " << s.RemainingSeconds();
             if (ticks % 200 == 0) {
                 QCoreApplication::processEvents(); // let both displays paint now and then
                 form->grab();
@@ -55,7 +55,7 @@ TEST_F(SoakTest, AWhole9959CountdownThroughTheWindow)
     form->start();
     EXPECT_EQ(TickToTheEnd(), 5999);
     EXPECT_EQ(Display(), QStringLiteral("00:00"));
-    EXPECT_EQ(form->countdown.RemainingSeconds, 0);
+    EXPECT_EQ(Parts(*form).countdown.RemainingSeconds(), 0);
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav", "end.wav"}));
     EXPECT_TRUE(messages.empty());
 }

@@ -29,7 +29,7 @@ protected:
     void OpenDialog(std::function<void(TimeDialog&)> step)
     {
         WhenModal<TimeDialog>(step);
-        form->editTimeAction->trigger();
+        Parts(*form).editTimeAction->trigger();
     }
     // The dialog of the latest opening, which the window keeps until the next one.
     TimeDialog* LatestDialog() const { return form->findChild<TimeDialog*>(); }
@@ -64,19 +64,19 @@ TEST_F(TimeDialogTest, OpeningPausesTheCountdownAndShowsTheStoredValues)
 {
     WriteIni({"showled=1", "time=300", "oneover=20"});
     Open();
-    form->startAction->trigger();
-    ASSERT_TRUE(form->tickTimer->Enabled());
+    Parts(*form).startAction->trigger();
+    ASSERT_TRUE(Parts(*form).tickTimer->Enabled());
     form->tick();
     ASSERT_EQ(form->displayText(), QStringLiteral("04:59"));
 
     OpenDialog([this](TimeDialog& d) {
-        EXPECT_FALSE(form->tickTimer->Enabled());
+        EXPECT_FALSE(Parts(*form).tickTimer->Enabled());
         EXPECT_TRUE(Controls(d).ledCheck->isChecked());
         EXPECT_EQ(Controls(d).lengthEdit->text(), QStringLiteral("300"));
         EXPECT_EQ(Controls(d).reminderEdit->text(), QStringLiteral("20"));
         Controls(d).cancelButton->click();
     });
-    EXPECT_FALSE(form->tickTimer->Enabled()) << "stays paused after Cancel";
+    EXPECT_FALSE(Parts(*form).tickTimer->Enabled()) << "stays paused after Cancel";
     EXPECT_EQ(form->displayText(), QStringLiteral("04:59"));
 
     // Each opening is a new dialog that reads the file again.
@@ -112,7 +112,7 @@ TEST_F(TimeDialogTest, CancelEscapeAndTheCloseBoxWriteNothing)
         EXPECT_FALSE(LatestDialog()->isVisible());
         EXPECT_EQ(IniBytes(), before);
         EXPECT_EQ(form->displayText(), QStringLiteral("05:00"));
-        EXPECT_TRUE(form->textDisplay->isVisible());
+        EXPECT_TRUE(Parts(*form).textDisplay->isVisible());
     }
 }
 
@@ -297,11 +297,11 @@ TEST_F(TimeDialogTest, OkWritesTheFieldsAsTypedAndReloads)
         EXPECT_TRUE(IniHasLine(std::string("time=") + c.time)) << IniBytes();
         EXPECT_TRUE(IniHasLine(std::string("oneover=") + c.oneover)) << IniBytes();
         EXPECT_EQ(form->displayText(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(form->ledDisplay->Caption(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(Parts(*form).ledDisplay->Caption(), QString::fromLatin1(c.shown));
         // The display mode switches at once.
-        EXPECT_EQ(form->ledDisplay->isVisible(), c.led);
-        EXPECT_EQ(form->textDisplay->isVisible(), !c.led);
-        EXPECT_FALSE(form->tickTimer->Enabled()) << "waits for Start";
+        EXPECT_EQ(Parts(*form).ledDisplay->isVisible(), c.led);
+        EXPECT_EQ(Parts(*form).textDisplay->isVisible(), !c.led);
+        EXPECT_FALSE(Parts(*form).tickTimer->Enabled()) << "waits for Start";
         // 4000 warns when the field is left, not on 确定.
         EXPECT_TRUE(messages.empty());
     }

@@ -85,7 +85,7 @@ TEST_F(UnusableSettingsTest, TheTimeDialogsOkOnAHugeFileSaysWhyAndKeepsTheDialog
         EXPECT_EQ(Controls(d).lengthEdit->text(), QStringLiteral("90"));
         Controls(d).cancelButton->click();
     });
-    form->editTimeAction->trigger();
+    Parts(*form).editTimeAction->trigger();
     EXPECT_EQ(form->displayText(), QStringLiteral("60"));
     form->close();
     EXPECT_EQ(messages.size(), 1u);

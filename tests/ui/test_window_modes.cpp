@@ -112,8 +112,8 @@ protected:
 TEST_F(WindowModesTest, BothModesStartOff)
 {
     MainWindow& w = Open();
-    EXPECT_FALSE(w.borderlessAction->isChecked());
-    EXPECT_FALSE(w.transparentAction->isChecked());
+    EXPECT_FALSE(Parts(w).borderlessAction->isChecked());
+    EXPECT_FALSE(Parts(w).transparentAction->isChecked());
     EXPECT_FALSE(w.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::None);
 }
@@ -121,7 +121,7 @@ TEST_F(WindowModesTest, BothModesStartOff)
 TEST_F(WindowModesTest, MenuItemsFlipTheirCheckMarkOnce)
 {
     MainWindow& w = Open();
-    for (QAction* item : {w.borderlessAction, w.transparentAction}) {
+    for (QAction* item : {Parts(w).borderlessAction, Parts(w).transparentAction}) {
         item->trigger();
         EXPECT_TRUE(item->isChecked()) << item->text().toStdString();
         item->trigger();
@@ -138,7 +138,7 @@ TEST_F(WindowModesTest, TransparentMaskHoldsTheDigitsAndNoKeyPixel)
     for (const bool led : {false, true}) {
         WriteIni({led ? "showled=1" : "showled=0", "time=300", "backcolor=clBlack"});
         MainWindow& w = OpenTransparent();
-        ASSERT_TRUE(w.transparentAction->isChecked());
+        ASSERT_TRUE(Parts(w).transparentAction->isChecked());
         // No compositing manager offscreen: the window is cut down to its digits.
         EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::Shape);
         ASSERT_FALSE(Kept(w).isEmpty()) << "led " << led;
@@ -147,7 +147,7 @@ TEST_F(WindowModesTest, TransparentMaskHoldsTheDigitsAndNoKeyPixel)
         EXPECT_FALSE(Kept(w).contains(QPoint(w.width() - 1, w.height() - 1)));
 
         w.toggleTransparent();
-        EXPECT_FALSE(w.transparentAction->isChecked());
+        EXPECT_FALSE(Parts(w).transparentAction->isChecked());
         EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::None) << "opaque again";
         form.reset();
     }
@@ -164,9 +164,9 @@ TEST_F(WindowModesTest, MaskFollowsWhatIsDrawn)
         {"tick into the reminder colour", [](MainWindow& w) { w.tick(); }},
         {"resize", [](MainWindow& w) { w.resize(700, 260); }},
         {"font", [](MainWindow& w) {
-             QFont font = w.textDisplay->font();
+             QFont font = Parts(w).textDisplay->font();
              font.setPointSize(30);
-             w.textDisplay->setFont(font);
+             Parts(w).textDisplay->setFont(font);
          }},
         {"switch to the LED display", [this](MainWindow& w) {
              WriteIni({"showled=1", "time=300", "oneover=298"});
@@ -197,16 +197,16 @@ TEST_F(WindowModesTest, KeyIsTheWindowColourAtTheClick)
 {
     MainWindow& w = OpenTransparent();
     // A new background, as the font dialog sets it: not keyed, so the whole window shows.
-    w.setWindowColor(Blue);
-    w.ledDisplay->SetBackColor(Blue);
-    w.ledDisplay->SetSegOffColor(Blue);
+    Parts(w).setWindowColor(Blue);
+    Parts(w).ledDisplay->SetBackColor(Blue);
+    Parts(w).ledDisplay->SetSegOffColor(Blue);
     Settle();
     EXPECT_EQ(Kept(w), QRegion(w.rect()));
 
     w.toggleTransparent();
     w.toggleTransparent();
     Settle();
-    EXPECT_TRUE(w.transparentAction->isChecked());
+    EXPECT_TRUE(Parts(w).transparentAction->isChecked());
     EXPECT_MASK_FITS(w, Blue, "keyed on the new background");
     EXPECT_FALSE(Kept(w).contains(QPoint(0, 0)));
 }
@@ -244,25 +244,25 @@ TEST_F(WindowModesTest, BorderlessKeepsTheCountdownAsItIs)
             w.tick();
         if (!c.running)
             w.pause();
-        const int remaining = w.countdown.RemainingSeconds;
+        const int remaining = Parts(w).countdown.RemainingSeconds();
 
         for (const bool frameless : {true, false}) {
             w.toggleBorderless();
             Settle();
-            EXPECT_EQ(w.borderlessAction->isChecked(), frameless) << c.name;
+            EXPECT_EQ(Parts(w).borderlessAction->isChecked(), frameless) << c.name;
             EXPECT_EQ(bool(w.windowFlags() & Qt::FramelessWindowHint), frameless) << c.name;
             EXPECT_EQ(bool(w.windowHandle()->flags() & Qt::FramelessWindowHint), frameless) << c.name;
             EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint) << c.name;
             EXPECT_TRUE(w.isVisible()) << c.name;
             EXPECT_EQ(Display(), c.shown) << c.name;
-            EXPECT_EQ(w.countdown.RemainingSeconds, remaining) << c.name;
+            EXPECT_EQ(Parts(w).countdown.RemainingSeconds(), remaining) << c.name;
             EXPECT_EQ(Running(), c.running) << c.name;
             EXPECT_EQ(w.textColor(), c.colour) << c.name;
-            EXPECT_EQ(w.ledDisplay->SegOnColor(), c.colour) << c.name;
+            EXPECT_EQ(Parts(w).ledDisplay->SegOnColor(), c.colour) << c.name;
         }
         if (c.running) {
             w.tick();
-            EXPECT_EQ(w.countdown.RemainingSeconds, remaining - 1) << c.name << ": counts on from the shown value";
+            EXPECT_EQ(Parts(w).countdown.RemainingSeconds(), remaining - 1) << c.name << ": counts on from the shown value";
         }
         form.reset();
     }
@@ -278,7 +278,7 @@ TEST_F(WindowModesTest, BorderlessKeepsTheWindowsPlaceAndTransparency)
     Settle();
     EXPECT_EQ(w.geometry(), client);
     EXPECT_EQ(Kept(w), mask);
-    EXPECT_TRUE(w.transparentAction->isChecked());
+    EXPECT_TRUE(Parts(w).transparentAction->isChecked());
 
     w.toggleBorderless();
     Settle();
