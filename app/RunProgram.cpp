@@ -52,7 +52,7 @@ void PreferX11UnderWayland(int argc, char** argv)
 }
 
 // The window for this run; `given` holds the length and the reminder the command line asked for.
-int RunWindow(int argc, char** argv, [[maybe_unused]] const tavrin::CommandLineOptions& given,
+int RunWindow(int argc, char** argv, const tavrin::CommandLineOptions& given,
               const std::function<void(MainWindow&)>& beforeShow)
 {
     PreferX11UnderWayland(argc, argv);
@@ -74,6 +74,8 @@ int RunWindow(int argc, char** argv, [[maybe_unused]] const tavrin::CommandLineO
 
     SoundCuePlayer player(tavrin::ProgramDir());
     MainWindow window(settings.file, player);
+    if (given.LengthSeconds)
+        window.countGivenLength({*given.LengthSeconds, given.ReminderSeconds});
     if (beforeShow)
         beforeShow(window);
     // A logout, `kill` or Ctrl+C saves the settings as 退出 does.

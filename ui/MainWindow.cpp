@@ -72,7 +72,7 @@ tavrin::WindowSize ToWindowSize(QSize size)
 MainWindow::MainWindow(std::filesystem::path settingsFile, tavrin::CuePlayer& player, QWidget* parent)
     : QWidget(parent), settingsFile_(std::move(settingsFile)), player_(player),
       // set.ini is opened afresh for each reload.
-      countdown_([this] { return tavrin::ReadCountdownSettings(tavrin::SettingsFile(settingsPath())); })
+      countdown_([this] { return given_.Over(tavrin::ReadCountdownSettings(tavrin::SettingsFile(settingsPath()))); })
 {
     buildControls();
     buildMenu();
@@ -323,6 +323,11 @@ void MainWindow::loadCountdown()
     applyStep(countdown_.Load());
 }
 
+void MainWindow::countGivenLength(tavrin::GivenLength given)
+{
+    given_ = given;
+}
+
 void MainWindow::tick()
 {
     applyStep(countdown_.Tick());
@@ -453,7 +458,12 @@ void MainWindow::showEvent(QShowEvent* event)
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    Guarded([this] { loadCountdown(); });
+    Guarded([this] {
+        loadCountdown();
+        // A length given for this run counts at once, as 开始倒时 starts it.
+        if (given_.Holds())
+            start();
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -24,6 +24,7 @@
 
 #include "core/ColorText.h"
 #include "core/Countdown.h"
+#include "core/GivenLength.h"
 
 namespace tavrin {
 class SettingsFile;
@@ -59,6 +60,10 @@ public:
     tavrin::ColorValue backColorValue() const { return backColorValue_; }
     // The framed window's outer size (platform/WindowOuterSize), also while borderless.
     QSize outerSize() const;
+
+    // A length given for this run (the command line's): it stands in for set.ini's at every
+    // reload until the time dialog saves new values, and the countdown starts at the first showing.
+    void countGivenLength(tavrin::GivenLength given);
 
 public slots:
     // The key handler, on the release of a key, with its Windows virtual-key code.
@@ -118,6 +123,7 @@ private:
 
     std::filesystem::path settingsFile_;
     tavrin::CuePlayer& player_;
+    tavrin::GivenLength given_;
     tavrin::Countdown countdown_;
 
     TextDisplay* textDisplay_ = nullptr;

@@ -18,7 +18,11 @@ void MainWindow::editTime()
     applyStep(countdown_.Pause());
     // Each opening gets a fresh dialog; the one of the previous opening has served its turn.
     delete timeDialog_;
-    timeDialog_ = new TimeDialog(settingsPath(), [this] { loadCountdown(); }, this);
+    // Saved values rule from then on, over a length given for this run.
+    timeDialog_ = new TimeDialog(settingsPath(), [this] {
+        given_.Forget();
+        loadCountdown();
+    }, this);
     timeDialog_->exec();
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The real program with hostile cue files, and in a folder whose name is GBK bytes: each Start
 sounds in a private PulseAudio null sink as the start cue or as the built-in alert, and the
-program counts on. Usage: smoke_hostile_cues.py <built program>. Exit 77: no PulseAudio here."""
+program counts on. Started with a length, it sounds its three cues at once and in order. Usage: smoke_hostile_cues.py <built program>. Exit 77: no PulseAudio here."""
 import math
 import os
 import shutil
@@ -83,7 +83,7 @@ def program_folder(name, start_wav):
     return folder
 
 
-def run(server, folder, starts, close_after_ms=None):
+def run(server, folder, starts, close_after_ms=None, args=(), seconds=None):
     """Runs the program from `folder`, presses F1 `starts` times 700 ms apart (or once, then
     closes the window after `close_after_ms`); returns the recording, whether it was still
     running at the end, its exit status and its ticks."""
@@ -106,10 +106,10 @@ def run(server, folder, starts, close_after_ms=None):
         script += f",@{close_after_ms},quit"
     env = dict(os.environ, PULSE_SERVER=server, QT_QPA_PLATFORM="offscreen", TAVRIN_BENCH_RUN=script,
                TAVRIN_BENCH_LOG=log.decode("utf-8", "surrogateescape"))
-    prog = subprocess.Popen([os.path.join(folder, b"tavrin")], cwd="/", env=env, stdout=subprocess.DEVNULL,
+    prog = subprocess.Popen([os.path.join(folder, b"tavrin"), *args], cwd="/", env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE)
     owned.append(prog)
-    time.sleep(0.7 * starts + 2.5)
+    time.sleep(seconds if seconds is not None else 0.7 * starts + 2.5)
     alive = prog.poll() is None
     prog.terminate()
     _, err = prog.communicate(timeout=10)
@@ -168,9 +168,29 @@ CASES = [
 ]
 
 
+WARN_HZ, END_HZ = 660.0, 880.0
+
+
+def given_length(server):
+    """`tavrin 3 --reminder 1` with no key pressed: the start cue at once, the reminder's a
+    second before the end, the end cue at 0, each once; None when so, else what was heard."""
+    folder = program_folder(b"program-given", tone())
+    for cue, hz in ((b"warn.wav", WARN_HZ), (b"end.wav", END_HZ)):
+        with open(os.path.join(folder, b"wave", cue), "wb") as f:
+            f.write(tone(hz=hz))
+    s, alive, _, ticks, _ = run(server, folder, 0, args=["3", "--reminder", "1"], seconds=4.5)
+    heard = [bursts(s, hz, ALERT_HZ) for hz in (TEST_HZ, WARN_HZ, END_HZ)]
+    ok = alive and ticks == 3 and all(len(b) == 1 for b in heard) and heard[0][0] < heard[1][0] < heard[2][0]
+    return None if ok else f"start, reminder and end cues at {heard} s; {ticks} ticks; {'running' if alive else 'ended'}"
+
+
 def main():
     server = start_pulse()
     failures = []
+    fault = given_length(server)
+    print(f"{'ok  ' if fault is None else 'FAIL'} a length given at start: {fault or 'its three cues in order'}")
+    if fault is not None:
+        failures.append("a length given at start")
     for name, folder_name, start_wav, starts, want_tone, want_alert in CASES:
         folder = program_folder(folder_name, start_wav)
         closing = folder_name == b"program-close"
@@ -188,7 +208,7 @@ def main():
             for line in err.decode(errors="replace").splitlines()[:5]:
                 print(f"  program: {line}")
     if failures:
-        fail(f"{len(failures)} of {len(CASES)} cases")
+        fail(f"{len(failures)} of {len(CASES) + 1} cases")
     print("PASS")
 
 

@@ -484,3 +484,35 @@ TEST_F(MainWindowTest, ExitClosesTheWindowAndSavesTheAppearance)
     EXPECT_NE(ini.find("formwidth=473\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("backcolor=clBlack\r\n"), std::string::npos) << ini;
 }
+
+TEST_F(MainWindowTest, ALengthGivenForTheRunCountsAtOnceAndEveryRestartReturnsToIt)
+{
+    WriteIni({"time=60", "oneover=10"});
+    const std::string before = IniBytes();
+    form = std::make_unique<MainWindow>(IniPath(), cues);
+    form->countGivenLength({3, 1});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    MainWindow& w = *form;
+    EXPECT_EQ(Display(), QStringLiteral("3"));
+    EXPECT_TRUE(Running()) << "started as by 开始倒时";
+    Ticks(w, 3);
+    EXPECT_EQ(Display(), QStringLiteral("0"));
+    EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav", "end.wav"})) << "the given reminder at 1";
+    EXPECT_FALSE(Running());
+
+    w.reset();
+    EXPECT_EQ(Display(), QStringLiteral("3")) << "复位计时";
+    w.start();
+    Ticks(w, 3);
+    w.start(); // F1 on an ended countdown
+    EXPECT_EQ(Display(), QStringLiteral("3"));
+    EXPECT_TRUE(Running());
+    Ticks(w, 3);
+    w.toggleRunning(); // a double-click on an ended countdown
+    EXPECT_EQ(Display(), QStringLiteral("3"));
+
+    w.close();
+    EXPECT_NE(IniBytes().find("time=60\r\n"), std::string::npos) << "the given length is never stored";
+    EXPECT_EQ(IniBytes().substr(0, before.size()), before);
+}

@@ -333,3 +333,30 @@ TEST_F(TimeDialogTest, RefusedWriteKeepsTheDialogOpenWithWhatWasTyped)
     EXPECT_NE(IniBytes(), before);
     EXPECT_EQ(form->displayText(), QStringLiteral("01:30"));
 }
+
+TEST_F(TimeDialogTest, ALengthGivenForTheRunHoldsUntilTheDialogSaves)
+{
+    struct Row {
+        const char* name;
+        bool save;
+        const char* afterReset;
+    } rows[] = {
+        {"取消 keeps the given length", false, "3"},
+        {"确定 saves set.ini's values, which rule from then on", true, "60"},
+    };
+    for (const Row& r : rows) {
+        WriteIni({"time=60", "oneover=10"});
+        form = std::make_unique<MainWindow>(IniPath(), cues);
+        form->countGivenLength({3, std::nullopt});
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        OpenDialog([&r](TimeDialog& d) {
+            EXPECT_EQ(Controls(d).lengthEdit->text(), QStringLiteral("60")) << r.name << ": set.ini's values";
+            (r.save ? Controls(d).okButton : Controls(d).cancelButton)->click();
+        });
+        form->reset();
+        EXPECT_EQ(form->displayText(), QString::fromUtf8(r.afterReset)) << r.name;
+        EXPECT_TRUE(IniHasLine("time=60")) << r.name;
+        form.reset();
+    }
+}
