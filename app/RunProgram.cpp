@@ -27,12 +27,12 @@ constexpr std::string_view kVersion = "1.1.0.0";
 // The exit status of a command line that names something it cannot be.
 constexpr int kBadArgumentStatus = 2;
 
-void Print(std::FILE* stream, std::string_view text)
+void print(std::FILE* stream, std::string_view text)
 {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-bool PlatformChosen(int argc, char** argv)
+bool platformChosen(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return true;
@@ -43,19 +43,19 @@ bool PlatformChosen(int argc, char** argv)
 }
 
 // Wayland lets a client neither stay on top nor place itself: go through XWayland when it is there.
-void PreferX11UnderWayland(int argc, char** argv)
+void preferX11UnderWayland(int argc, char** argv)
 {
     const bool wayland = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY") && !PlatformChosen(argc, argv))
+    if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY") && !platformChosen(argc, argv))
         setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
 // The window for this run; `given` holds the length and the reminder the command line asked for.
-int RunWindow(int argc, char** argv, const tavrin::CommandLineOptions& given,
+int runWindow(int argc, char** argv, const tavrin::CommandLineOptions& given,
               const std::function<void(MainWindow&)>& beforeShow)
 {
-    PreferX11UnderWayland(argc, argv);
+    preferX11UnderWayland(argc, argv);
 
     Application app(argc, argv);
     // The application title (message box captions). Only the name is set: a display name
@@ -63,16 +63,16 @@ int RunWindow(int argc, char** argv, const tavrin::CommandLineOptions& given,
     QApplication::setApplicationName(QStringLiteral("Tavrin"));
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion.data(), static_cast<qsizetype>(kVersion.size())));
     // The stored font names are Windows ones ("宋体"): draw them in the nearest installed faces.
-    InstallFontSubstitutes();
+    installFontSubstitutes();
 
     // An installed program keeps set.ini per user, started from the one beside the executable.
-    const tavrin::SettingsLocation settings = tavrin::CurrentSettingsLocation();
+    const tavrin::SettingsLocation settings = tavrin::currentSettingsLocation();
     if (!settings.seed.empty())
-        tavrin::SettingsFile::CreateFolderOnWrite(settings.file.parent_path());
-    if (const auto why = tavrin::StartUserSettings(settings))
-        ShowErrorReport(QString::fromStdString(*why));
+        tavrin::SettingsFile::createFolderOnWrite(settings.file.parent_path());
+    if (const auto why = tavrin::startUserSettings(settings))
+        showErrorReport(QString::fromStdString(*why));
 
-    SoundCuePlayer player(tavrin::ProgramDir());
+    SoundCuePlayer player(tavrin::programDir());
     MainWindow window(settings.file, player);
     if (given.LengthSeconds)
         window.countGivenLength({*given.LengthSeconds, given.ReminderSeconds});
@@ -80,30 +80,30 @@ int RunWindow(int argc, char** argv, const tavrin::CommandLineOptions& given,
         beforeShow(window);
     // A logout, `kill` or Ctrl+C saves the settings as 退出 does.
     QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &window, &MainWindow::closeOnRequest);
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &window, &MainWindow::closeOnRequest);
     window.show();
     return app.exec();
 }
 
 } // namespace
 
-int RunProgram(int argc, char** argv, const std::function<void(MainWindow&)>& beforeShow)
+int runProgram(int argc, char** argv, const std::function<void(MainWindow&)>& beforeShow)
 {
     // Read before any QApplication exists: the usage, the version and a fault need no display,
     // and end the program before it reads or writes set.ini.
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const tavrin::CommandLineReading reading = tavrin::ReadCommandLine(arguments);
+    const tavrin::CommandLineReading reading = tavrin::readCommandLine(arguments);
     if (!reading.Error.empty()) {
-        Print(stderr, reading.Error + "\n" + std::string(tavrin::HelpHint()) + "\n");
+        print(stderr, reading.Error + "\n" + std::string(tavrin::helpHint()) + "\n");
         return kBadArgumentStatus;
     }
     if (reading.Options.Help) {
-        Print(stdout, tavrin::UsageText());
+        print(stdout, tavrin::usageText());
         return 0;
     }
     if (reading.Options.Version) {
-        Print(stdout, "Tavrin " + std::string(kVersion) + "\n");
+        print(stdout, "Tavrin " + std::string(kVersion) + "\n");
         return 0;
     }
-    return RunWindow(argc, argv, reading.Options, beforeShow);
+    return runWindow(argc, argv, reading.Options, beforeShow);
 }

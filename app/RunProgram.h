@@ -10,4 +10,4 @@ class MainWindow;
 // settings touched. Otherwise builds the application, the cue player and the main window, then
 // runs the event loop; the application's exit code. `beforeShow`, when given, is called on the
 // window before it shows.
-int RunProgram(int argc, char** argv, const std::function<void(MainWindow&)>& beforeShow = {});
+int runProgram(int argc, char** argv, const std::function<void(MainWindow&)>& beforeShow = {});

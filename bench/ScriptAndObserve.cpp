@@ -15,7 +15,7 @@
 
 namespace {
 
-long long NowNs(clockid_t clock)
+long long nowNs(clockid_t clock)
 {
     timespec ts{};
     clock_gettime(clock, &ts);
@@ -39,7 +39,7 @@ public:
                 if (QWidget* w = form->findChild<QWidget*>(QLatin1String(name)))
                     w->installEventFilter(this);
             if (auto* timer = form->findChild<TickTimer*>())
-                connect(timer, &TickTimer::timeout, this, [this, timer] { OnTick(timer); });
+                connect(timer, &TickTimer::timeout, this, [this, timer] { onTick(timer); });
         }
         // Any widget's first paint: the frame is on screen once that pass has been flushed.
         qApp->installEventFilter(this);
@@ -59,60 +59,60 @@ protected:
             painted_ = true;
             qApp->removeEventFilter(this);
             // Queued: runs after the repaint manager has flushed this pass to the display.
-            QTimer::singleShot(0, this, [this] { OnFirstFrame(); });
+            QTimer::singleShot(0, this, [this] { onFirstFrame(); });
         }
         if (log_ && label_ && (watched == label_ || watched->objectName() == QLatin1String("ledDisplay"))) {
             const QString text = label_->text();
             if (text != lastPainted_) {
                 lastPainted_ = text;
-                Log("paint", qPrintable(text));
+                log("paint", qPrintable(text));
             }
         }
         return false;
     }
 
 private:
-    void Log(const char* what, const char* text = "")
+    void log(const char* what, const char* text = "")
     {
-        std::fprintf(log_, "%s %lld %s\n", what, NowNs(CLOCK_BOOTTIME), text);
+        std::fprintf(log_, "%s %lld %s\n", what, nowNs(CLOCK_BOOTTIME), text);
         std::fflush(log_);
     }
 
-    void OnFirstFrame()
+    void onFirstFrame()
     {
         if (stampFirstFrame_) {
-            std::printf("first-frame %lld\n", NowNs(CLOCK_MONOTONIC));
+            std::printf("first-frame %lld\n", nowNs(CLOCK_MONOTONIC));
             std::fflush(stdout);
         }
-        RunScript();
+        runScript();
     }
 
-    void RunScript()
+    void runScript()
     {
         while (step_ < script_.size()) {
             const QString item = script_.at(step_++).trimmed();
             if (item.startsWith(QLatin1Char('@'))) {
-                QTimer::singleShot(item.mid(1).toInt(), this, [this] { RunScript(); });
+                QTimer::singleShot(item.mid(1).toInt(), this, [this] { runScript(); });
                 return;
             }
-            Invoke(item.toLatin1());
+            invoke(item.toLatin1());
         }
     }
 
-    void Invoke(const QByteArray& slot)
+    void invoke(const QByteArray& slot)
     {
         if (log_ && (slot == "start" || slot == "toggleRunning"))
-            Log("start");
+            log("start");
         if (!QMetaObject::invokeMethod(form_, slot.constData()))
             std::fprintf(stderr, "bench: no slot %s\n", slot.constData());
     }
 
-    void OnTick(TickTimer* timer)
+    void onTick(TickTimer* timer)
     {
-        Log("tick", label_ ? qPrintable(label_->text()) : "");
-        if (!timer->Enabled() && repeats_ > 0) {
+        log("tick", label_ ? qPrintable(label_->text()) : "");
+        if (!timer->enabled() && repeats_ > 0) {
             --repeats_;
-            QTimer::singleShot(1000, this, [this] { Invoke("toggleRunning"); });
+            QTimer::singleShot(1000, this, [this] { invoke("toggleRunning"); });
         }
     }
 
@@ -129,7 +129,7 @@ private:
 
 } // namespace
 
-void ScriptAndObserve(QWidget* form)
+void scriptAndObserve(QWidget* form)
 {
     if (qEnvironmentVariableIsEmpty("TAVRIN_BENCH_FIRST_FRAME") && qEnvironmentVariableIsEmpty("TAVRIN_BENCH_RUN")
         && qEnvironmentVariableIsEmpty("TAVRIN_BENCH_LOG"))

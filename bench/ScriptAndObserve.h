@@ -10,4 +10,4 @@ class QWidget;
 //   TAVRIN_BENCH_LOG=path       appends "start", "tick" and "paint" lines with CLOCK_BOOTTIME ns
 //   TAVRIN_BENCH_REPEAT=n       restarts an ended countdown n times, one second after its end
 // Call before the window is shown.
-void ScriptAndObserve(QWidget* form);
+void scriptAndObserve(QWidget* form);

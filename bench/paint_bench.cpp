@@ -23,14 +23,14 @@
 namespace {
 
 struct SilentPlayer : tavrin::CuePlayer {
-    void PlayWave(std::string_view) override {}
+    void playWave(std::string_view) override {}
 };
 
 constexpr int Rounds = 40;
 
 // `prepare` runs before each timed round, outside the time.
 template <typename F, typename P = void (*)(int)>
-double MedianUs(F&& once, P prepare = [](int) {})
+double medianUs(F&& once, P prepare = [](int) {})
 {
     std::vector<double> us;
     for (int i = 0; i < Rounds; ++i) {
@@ -44,16 +44,16 @@ double MedianUs(F&& once, P prepare = [](int) {})
     return us[us.size() / 2];
 }
 
-void WriteSettings(const QString& dir, bool led)
+void writeSettings(const QString& dir, bool led)
 {
     tavrin::SettingsFile settings(QDir(dir).filePath(QStringLiteral("set.ini")).toStdString());
-    tavrin::WriteLengthText(settings, "5999");
-    tavrin::WriteReminderText(settings, "10");
-    tavrin::WriteShowLed(settings, led);
+    tavrin::writeLengthText(settings, "5999");
+    tavrin::writeReminderText(settings, "10");
+    tavrin::writeShowLed(settings, led);
 }
 
 // Runs the event loop for `ms`.
-void Wait(int ms)
+void wait(int ms)
 {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -61,16 +61,16 @@ void Wait(int ms)
 }
 
 // Runs the event loop until the window is on the screen, for five seconds at most.
-bool WaitForExposed(QWidget& widget)
+bool waitForExposed(QWidget& widget)
 {
     const QDeadlineTimer deadline(5000);
     while (!(widget.windowHandle() && widget.windowHandle()->isExposed()) && !deadline.hasExpired())
-        Wait(10);
+        wait(10);
     return widget.windowHandle() && widget.windowHandle()->isExposed();
 }
 
 // Everything a tick sets off: the repaint, the flush and, while see-through, the shape's update.
-void RunPostedWork()
+void runPostedWork()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
@@ -82,19 +82,19 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    WriteSettings(dir.path(), false);
+    writeSettings(dir.path(), false);
     SilentPlayer player;
-    MainWindow form(tavrin::SettingsFile::PathIn(dir.path().toStdString()), player);
+    MainWindow form(tavrin::SettingsFile::pathIn(dir.path().toStdString()), player);
     auto* textDisplay = form.findChild<TextDisplay*>(QStringLiteral("textDisplay"));
     auto* ledDisplay = form.findChild<LedDisplay*>(QStringLiteral("ledDisplay"));
     form.setWindowFlag(Qt::FramelessWindowHint, true);
     form.show();
-    if (!WaitForExposed(form))
+    if (!waitForExposed(form))
         return 1;
 
     for (const QSize size : {QSize(473, 149), QSize(1920, 1080)}) {
         form.resize(size);
-        Wait(200);
+        wait(200);
         const QSize got = form.size();
         const auto report = [&](const char* what, double us) {
             std::printf("paint %s %dx%d %.0f\n", what, got.width(), got.height(), us);
@@ -105,26 +105,26 @@ int main(int argc, char** argv)
             // What the window does with a tick's text: both displays get it.
             const QString text = QString::asprintf("%02d:%02d", left / 60, left % 60);
             textDisplay->setText(text);
-            ledDisplay->SetCaption(text);
-            RunPostedWork();
+            ledDisplay->setCaption(text);
+            runPostedWork();
         };
         const auto noPrepare = [](int) {};
 
         for (const bool led : {false, true}) {
-            WriteSettings(dir.path(), led);
+            writeSettings(dir.path(), led);
             form.loadCountdown();
-            Wait(50);
+            wait(50);
             QWidget* display = led ? static_cast<QWidget*>(ledDisplay) : textDisplay;
-            report(led ? "led" : "text", MedianUs([&](int) { display->repaint(); }));
-            report(led ? "tick-led" : "tick-text", MedianUs(tick, noPrepare));
+            report(led ? "led" : "text", medianUs([&](int) { display->repaint(); }));
+            report(led ? "tick-led" : "tick-text", medianUs(tick, noPrepare));
 
-            ColorKeyTransparency& transparency = ColorKeyTransparency::Of(&form);
-            transparency.SetKey(form.windowColor());
-            transparency.SetEnabled(true);
-            Wait(50);
-            report(led ? "tick-see-through-led" : "tick-see-through-text", MedianUs(tick, noPrepare));
-            transparency.SetEnabled(false);
-            Wait(50);
+            ColorKeyTransparency& transparency = ColorKeyTransparency::of(&form);
+            transparency.setKey(form.windowColor());
+            transparency.setEnabled(true);
+            wait(50);
+            report(led ? "tick-see-through-led" : "tick-see-through-text", medianUs(tick, noPrepare));
+            transparency.setEnabled(false);
+            wait(50);
         }
     }
     std::fflush(stdout);

@@ -28,13 +28,13 @@ int main()
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kReadsPerRound; ++i) {
             tavrin::SettingsFile s(file);
-            checksum += s.ReadNumber("set", "formwidth", 0);
-            checksum += s.ReadNumber("set", "formheight", 0);
-            checksum += s.ReadNumber("set", "labelfontsize", 0);
-            checksum += static_cast<long>(s.ReadText("set", "labelfontname", "").size());
-            checksum += static_cast<long>(s.ReadText("set", "labelfontcolor", "").size());
-            checksum += static_cast<long>(s.ReadText("set", "labelfontonecolor", "").size());
-            checksum += static_cast<long>(s.ReadText("set", "backcolor", "").size());
+            checksum += s.readNumber("set", "formwidth", 0);
+            checksum += s.readNumber("set", "formheight", 0);
+            checksum += s.readNumber("set", "labelfontsize", 0);
+            checksum += static_cast<long>(s.readText("set", "labelfontname", "").size());
+            checksum += static_cast<long>(s.readText("set", "labelfontcolor", "").size());
+            checksum += static_cast<long>(s.readText("set", "labelfontonecolor", "").size());
+            checksum += static_cast<long>(s.readText("set", "backcolor", "").size());
         }
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count()
                      / kReadsPerRound);

@@ -21,7 +21,7 @@ namespace {
 
 // The seven keys of the close with their values as the last run left them, then `megabytes` of
 // other sections.
-void WriteLargeSettings(const fs::path& file, int megabytes)
+void writeLargeSettings(const fs::path& file, int megabytes)
 {
     std::ofstream out(file, std::ios::binary);
     out << "[set]\r\nformwidth=473\r\nformheight=149\r\nlabelfontsize=60\r\nlabelfontname=宋体\r\n"
@@ -41,23 +41,23 @@ void WriteLargeSettings(const fs::path& file, int megabytes)
 }
 
 // The close's writes, in its order, every value changed from the previous round's.
-void Close(const fs::path& file, int round)
+void close(const fs::path& file, int round)
 {
     tavrin::SettingsFile settings(file);
-    settings.BatchWrites();
-    settings.WriteNumber("set", "formwidth", 500 + round);
-    settings.WriteNumber("set", "formheight", 200 + round);
-    settings.WriteNumber("set", "labelfontsize", 40 + round);
-    settings.WriteText("set", "labelfontname", round % 2 ? "黑体" : "Noto Sans");
-    settings.WriteText("set", "labelfontcolor", round % 2 ? "clYellow" : "clAqua");
-    settings.WriteText("set", "labelfontonecolor", round % 2 ? "clFuchsia" : "clWhite");
-    settings.WriteText("set", "backcolor", round % 2 ? "clNavy" : "clMaroon");
+    settings.batchWrites();
+    settings.writeNumber("set", "formwidth", 500 + round);
+    settings.writeNumber("set", "formheight", 200 + round);
+    settings.writeNumber("set", "labelfontsize", 40 + round);
+    settings.writeText("set", "labelfontname", round % 2 ? "黑体" : "Noto Sans");
+    settings.writeText("set", "labelfontcolor", round % 2 ? "clYellow" : "clAqua");
+    settings.writeText("set", "labelfontonecolor", round % 2 ? "clFuchsia" : "clWhite");
+    settings.writeText("set", "backcolor", round % 2 ? "clNavy" : "clMaroon");
 }
 
-double TimedCloseMs(const fs::path& file, int round)
+double timedCloseMs(const fs::path& file, int round)
 {
     const auto start = std::chrono::steady_clock::now();
-    Close(file, round);
+    close(file, round);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -76,21 +76,21 @@ int main(int argc, char** argv)
     }
     const fs::path folder = pattern;
     const fs::path file = folder / "set.ini";
-    WriteLargeSettings(file, megabytes);
+    writeLargeSettings(file, megabytes);
 
     for (int round = 0; round < rounds; ++round) {
-        std::printf("close replace %d MB %.0f ms\n", megabytes, TimedCloseMs(file, round));
+        std::printf("close replace %d MB %.0f ms\n", megabytes, timedCloseMs(file, round));
         std::fflush(stdout);
     }
 
     // In place: the folder takes no new file but set.ini is writable, for a user whom the
     // permission bits bind (root hands the work to "nobody").
-    ::chown(folder.c_str(), unprivileged::Uid(), unprivileged::Gid());
-    ::chown(file.c_str(), unprivileged::Uid(), unprivileged::Gid());
+    ::chown(folder.c_str(), unprivileged::uid(), unprivileged::gid());
+    ::chown(file.c_str(), unprivileged::uid(), unprivileged::gid());
     ::chmod(folder.c_str(), 0555);
     for (int round = 0; round < rounds; ++round) {
-        const int status = unprivileged::Run([&] {
-            std::printf("close in-place %d MB %.0f ms\n", megabytes, TimedCloseMs(file, rounds + round));
+        const int status = unprivileged::run([&] {
+            std::printf("close in-place %d MB %.0f ms\n", megabytes, timedCloseMs(file, rounds + round));
             std::fflush(stdout);
             return 0;
         });

@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv)
 {
-    return RunProgram(argc, argv, [](MainWindow& window) { ScriptAndObserve(&window); });
+    return runProgram(argc, argv, [](MainWindow& window) { scriptAndObserve(&window); });
 }

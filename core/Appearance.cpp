@@ -11,7 +11,7 @@ namespace {
 
 constexpr auto kSection = "set";
 
-std::int32_t Fit(std::int32_t value, std::int32_t least, std::optional<std::int32_t> screen, std::int32_t usual)
+std::int32_t fit(std::int32_t value, std::int32_t least, std::optional<std::int32_t> screen, std::int32_t usual)
 {
     const std::int32_t most = screen ? std::max(*screen, least) : usual;
     return std::min(std::max(value, least), most);
@@ -19,37 +19,37 @@ std::int32_t Fit(std::int32_t value, std::int32_t least, std::optional<std::int3
 
 } // namespace
 
-WindowSize FitWindowSize(WindowSize size, std::optional<WindowSize> screen)
+WindowSize fitWindowSize(WindowSize size, std::optional<WindowSize> screen)
 {
     const auto width = screen ? std::optional(screen->Width) : std::nullopt;
     const auto height = screen ? std::optional(screen->Height) : std::nullopt;
-    return {Fit(size.Width, MinimumWindowSize.Width, width, DefaultWindowSize.Width),
-            Fit(size.Height, MinimumWindowSize.Height, height, DefaultWindowSize.Height)};
+    return {fit(size.Width, MinimumWindowSize.Width, width, DefaultWindowSize.Width),
+            fit(size.Height, MinimumWindowSize.Height, height, DefaultWindowSize.Height)};
 }
 
-Appearance ReadAppearance(const SettingsFile& file)
+Appearance readAppearance(const SettingsFile& file)
 {
     const Appearance defaults;
     Appearance read;
-    read.Size.Width = file.ReadNumber(kSection, "formwidth", defaults.Size.Width);
-    read.Size.Height = file.ReadNumber(kSection, "formheight", defaults.Size.Height);
-    read.FontPoints = FitFontPoints(file.ReadNumber(kSection, "labelfontsize", defaults.FontPoints));
-    read.FontName = file.ReadText(kSection, "labelfontname", defaults.FontName);
-    read.TextColor = file.ReadText(kSection, "labelfontcolor", defaults.TextColor);
-    read.ReminderColor = file.ReadText(kSection, "labelfontonecolor", defaults.ReminderColor);
-    read.BackColor = file.ReadText(kSection, "backcolor", defaults.BackColor);
+    read.Size.Width = file.readNumber(kSection, "formwidth", defaults.Size.Width);
+    read.Size.Height = file.readNumber(kSection, "formheight", defaults.Size.Height);
+    read.FontPoints = fitFontPoints(file.readNumber(kSection, "labelfontsize", defaults.FontPoints));
+    read.FontName = file.readText(kSection, "labelfontname", defaults.FontName);
+    read.TextColor = file.readText(kSection, "labelfontcolor", defaults.TextColor);
+    read.ReminderColor = file.readText(kSection, "labelfontonecolor", defaults.ReminderColor);
+    read.BackColor = file.readText(kSection, "backcolor", defaults.BackColor);
     return read;
 }
 
-void WriteAppearance(SettingsFile& file, const Appearance& appearance)
+void writeAppearance(SettingsFile& file, const Appearance& appearance)
 {
-    file.WriteNumber(kSection, "formwidth", appearance.Size.Width);
-    file.WriteNumber(kSection, "formheight", appearance.Size.Height);
-    file.WriteNumber(kSection, "labelfontsize", appearance.FontPoints);
-    file.WriteText(kSection, "labelfontname", appearance.FontName);
-    file.WriteText(kSection, "labelfontcolor", appearance.TextColor);
-    file.WriteText(kSection, "labelfontonecolor", appearance.ReminderColor);
-    file.WriteText(kSection, "backcolor", appearance.BackColor);
+    file.writeNumber(kSection, "formwidth", appearance.Size.Width);
+    file.writeNumber(kSection, "formheight", appearance.Size.Height);
+    file.writeNumber(kSection, "labelfontsize", appearance.FontPoints);
+    file.writeText(kSection, "labelfontname", appearance.FontName);
+    file.writeText(kSection, "labelfontcolor", appearance.TextColor);
+    file.writeText(kSection, "labelfontonecolor", appearance.ReminderColor);
+    file.writeText(kSection, "backcolor", appearance.BackColor);
 }
 
 } // namespace tavrin

@@ -24,12 +24,12 @@ inline constexpr WindowSize MinimumWindowSize{40, 20};
 
 // `size` held between MinimumWindowSize and `screen`, the screen's available area (a screen
 // smaller than the minimum holds it to the minimum); with no screen known, at most DefaultWindowSize.
-WindowSize FitWindowSize(WindowSize size, std::optional<WindowSize> screen);
+WindowSize fitWindowSize(WindowSize size, std::optional<WindowSize> screen);
 
 // The appearance keys of [set], in the order they are read at start-up and written at close.
 struct Appearance {
     WindowSize Size = DefaultWindowSize;          // "formwidth", "formheight", as stored
-    std::int32_t FontPoints = DefaultFontPoints;  // "labelfontsize", held by FitFontPoints
+    std::int32_t FontPoints = DefaultFontPoints;  // "labelfontsize", held by fitFontPoints
     std::string FontName = "宋体";                // "labelfontname"
     std::string TextColor = "clLime";             // "labelfontcolor", the counting colour's ColorText
     std::string ReminderColor = "clred";          // "labelfontonecolor", the colour from the first reminder on
@@ -38,10 +38,10 @@ struct Appearance {
 
 // Every key, each with its default where it is absent or its number does not convert. The
 // colours stay texts: they are converted, and fail, where they are applied.
-Appearance ReadAppearance(const SettingsFile& file);
+Appearance readAppearance(const SettingsFile& file);
 
 // Writes the keys in Appearance's order; the first refused write throws as SettingsFile's writes
 // do, and the keys after it are left as they were.
-void WriteAppearance(SettingsFile& file, const Appearance& appearance);
+void writeAppearance(SettingsFile& file, const Appearance& appearance);
 
 } // namespace tavrin

@@ -8,17 +8,17 @@ namespace tavrin {
 
 // Only 'A'..'Z' fold: bytes and code units beyond ASCII are text and compare as they are.
 template <typename Char>
-constexpr Char AsciiLower(Char c)
+constexpr Char asciiLower(Char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
 }
 
 template <typename Char>
-constexpr bool EqualIgnoringAsciiCase(std::basic_string_view<Char> a, std::basic_string_view<Char> b)
+constexpr bool equalIgnoringAsciiCase(std::basic_string_view<Char> a, std::basic_string_view<Char> b)
 {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
     }
     return true;
 }

@@ -16,14 +16,14 @@ namespace tavrin::atomic_file {
 
 namespace {
 
-void Reach(Stage stage)
+void reach(Stage stage)
 {
     if (StageHook) StageHook(stage);
 }
 
 // Opens a fresh temporary file beside `file`. Created with 0666 so the umask applies to a new
 // settings file as it would to any file the user creates.
-int CreateTemp(const std::filesystem::path& file, std::filesystem::path& temp)
+int createTemp(const std::filesystem::path& file, std::filesystem::path& temp)
 {
     static std::atomic<unsigned> counter{0};
     std::random_device seed;
@@ -37,7 +37,7 @@ int CreateTemp(const std::filesystem::path& file, std::filesystem::path& temp)
     return -1;
 }
 
-FileStamp StampFrom(const struct stat& st)
+FileStamp stampFrom(const struct stat& st)
 {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), st.st_size,
             st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
@@ -45,10 +45,10 @@ FileStamp StampFrom(const struct stat& st)
 
 // The stamp of the file open as `fd` into `stamp`, when asked for; one that matches no file when
 // it cannot be taken.
-void StampOpen(int fd, FileStamp* stamp)
+void stampOpen(int fd, FileStamp* stamp)
 {
     struct stat st {};
-    if (stamp) *stamp = ::fstat(fd, &st) == 0 ? StampFrom(st) : FileStamp{};
+    if (stamp) *stamp = ::fstat(fd, &st) == 0 ? stampFrom(st) : FileStamp{};
 }
 
 // How many times a file that changes while it is read is read again before the read fails.
@@ -57,7 +57,7 @@ constexpr int kReadAttempts = 5;
 // The whole of the regular file open as `fd`; nothing for anything else, for a read that fails
 // (never a shorter text: written back, it would lose the rest of the file) and for a file that
 // keeps changing while it is read.
-std::optional<std::string> ReadFrom(int fd, FileStamp* stamp = nullptr)
+std::optional<std::string> readFrom(int fd, FileStamp* stamp = nullptr)
 {
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         struct stat before {};
@@ -81,15 +81,15 @@ std::optional<std::string> ReadFrom(int fd, FileStamp* stamp = nullptr)
         // A file that grew, shrank or was written to meanwhile has another stamp now.
         struct stat after {};
         if (::fstat(fd, &after) != 0) return std::nullopt;
-        if (got == bytes.size() && StampFrom(after) == StampFrom(before)) {
-            if (stamp) *stamp = StampFrom(before);
+        if (got == bytes.size() && stampFrom(after) == stampFrom(before)) {
+            if (stamp) *stamp = stampFrom(before);
             return bytes;
         }
     }
     return std::nullopt;
 }
 
-bool WriteFullyAt(int fd, std::string_view bytes, std::size_t offset)
+bool writeFullyAt(int fd, std::string_view bytes, std::size_t offset)
 {
     while (!bytes.empty()) {
         ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
@@ -103,7 +103,7 @@ bool WriteFullyAt(int fd, std::string_view bytes, std::size_t offset)
     return true;
 }
 
-void SyncFolder(const std::filesystem::path& folder)
+void syncFolder(const std::filesystem::path& folder)
 {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -113,7 +113,7 @@ void SyncFolder(const std::filesystem::path& folder)
 
 // Removes the temporary files that writers which died mid-write left beside `file`. A temporary
 // file names its writer's process; one whose process still runs may be in use and is kept.
-void RemoveStaleTemps(const std::filesystem::path& file)
+void removeStaleTemps(const std::filesystem::path& file)
 {
     const std::string prefix = file.filename().string() + ".tmp-";
     std::error_code ec;
@@ -130,7 +130,7 @@ void RemoveStaleTemps(const std::filesystem::path& file)
 
 enum class Outcome { Done, FolderRefused, Failed };
 
-bool IsRefusal(int error)
+bool isRefusal(int error)
 {
     return error == EACCES || error == EPERM;
 }
@@ -138,13 +138,13 @@ bool IsRefusal(int error)
 // The atomic replacement: a temporary file beside `target`, written, flushed and renamed over
 // it with the old file's permissions (`old`, when there is an old file). FolderRefused when the
 // folder lets no file be created or renamed there; `target` is then untouched.
-Outcome ReplaceThroughTemp(const std::filesystem::path& target, std::string_view bytes, const struct stat* old,
+Outcome replaceThroughTemp(const std::filesystem::path& target, std::string_view bytes, const struct stat* old,
                            FileStamp* written)
 {
     std::filesystem::path temp;
-    int fd = CreateTemp(target, temp);
-    if (fd < 0) return IsRefusal(errno) ? Outcome::FolderRefused : Outcome::Failed;
-    Reach(Stage::TempCreated);
+    int fd = createTemp(target, temp);
+    if (fd < 0) return isRefusal(errno) ? Outcome::FolderRefused : Outcome::Failed;
+    reach(Stage::TempCreated);
 
     bool ok = true;
     if (old) {
@@ -154,12 +154,12 @@ Outcome ReplaceThroughTemp(const std::filesystem::path& target, std::string_view
         }
     }
     std::size_t half = bytes.size() / 2;
-    ok = ok && WriteFullyAt(fd, bytes.substr(0, half), 0);
-    if (ok) Reach(Stage::HalfWritten);
-    ok = ok && WriteFullyAt(fd, bytes.substr(half), half) && ::fsync(fd) == 0;
-    if (ok) StampOpen(fd, written);
+    ok = ok && writeFullyAt(fd, bytes.substr(0, half), 0);
+    if (ok) reach(Stage::HalfWritten);
+    ok = ok && writeFullyAt(fd, bytes.substr(half), half) && ::fsync(fd) == 0;
+    if (ok) stampOpen(fd, written);
     ok = ::close(fd) == 0 && ok;
-    if (ok) Reach(Stage::Flushed);
+    if (ok) reach(Stage::Flushed);
     if (!ok) {
         ::unlink(temp.c_str());
         return Outcome::Failed;
@@ -167,11 +167,11 @@ Outcome ReplaceThroughTemp(const std::filesystem::path& target, std::string_view
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int error = errno; // a shared folder with the sticky bit refuses to replace another user's file
         ::unlink(temp.c_str());
-        return IsRefusal(error) ? Outcome::FolderRefused : Outcome::Failed;
+        return isRefusal(error) ? Outcome::FolderRefused : Outcome::Failed;
     }
-    Reach(Stage::Renamed);
-    SyncFolder(target.parent_path());
-    RemoveStaleTemps(target);
+    reach(Stage::Renamed);
+    syncFolder(target.parent_path());
+    removeStaleTemps(target);
     return Outcome::Done;
 }
 
@@ -179,11 +179,11 @@ Outcome ReplaceThroughTemp(const std::filesystem::path& target, std::string_view
 // first change on are written, then the file is cut to size and flushed. Room for a longer text
 // is taken first, so a full disk refuses before a byte changes; a write that fails after all
 // puts the old bytes back.
-bool RewriteInPlace(const std::filesystem::path& target, std::string_view bytes, FileStamp* written)
+bool rewriteInPlace(const std::filesystem::path& target, std::string_view bytes, FileStamp* written)
 {
     int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) return false;
-    const auto old = ReadFrom(fd);
+    const auto old = readFrom(fd);
     bool ok = old.has_value();
     if (ok && bytes.size() > old->size()) {
         const auto grow = static_cast<off_t>(bytes.size() - old->size());
@@ -199,47 +199,47 @@ bool RewriteInPlace(const std::filesystem::path& target, std::string_view bytes,
     while (from < old->size() && from < bytes.size() && (*old)[from] == bytes[from]) ++from;
     const std::string_view changed = bytes.substr(from);
     const std::size_t half = changed.size() / 2;
-    ok = WriteFullyAt(fd, changed.substr(0, half), from);
-    if (ok) Reach(Stage::HalfWritten);
-    ok = ok && WriteFullyAt(fd, changed.substr(half), from + half) &&
+    ok = writeFullyAt(fd, changed.substr(0, half), from);
+    if (ok) reach(Stage::HalfWritten);
+    ok = ok && writeFullyAt(fd, changed.substr(half), from + half) &&
          ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
-    if (ok) StampOpen(fd, written);
+    if (ok) stampOpen(fd, written);
     if (!ok) {
-        WriteFullyAt(fd, std::string_view(*old).substr(from), from);
+        writeFullyAt(fd, std::string_view(*old).substr(from), from);
         [[maybe_unused]] int ignored = ::ftruncate(fd, static_cast<off_t>(old->size()));
         ::fsync(fd);
     }
     ok = ::close(fd) == 0 && ok;
-    if (ok) Reach(Stage::Flushed);
+    if (ok) reach(Stage::Flushed);
     return ok;
 }
 
 } // namespace
 
-std::optional<FileStamp> StampOf(const std::filesystem::path& file)
+std::optional<FileStamp> stampOf(const std::filesystem::path& file)
 {
-    const auto end = FollowedPath(file);
+    const auto end = followedPath(file);
     struct stat st {};
     if (!end || ::lstat(end->c_str(), &st) != 0) return std::nullopt;
-    return StampFrom(st);
+    return stampFrom(st);
 }
 
-std::optional<std::string> ReadAll(const std::filesystem::path& file, FileStamp* stamp)
+std::optional<std::string> readAll(const std::filesystem::path& file, FileStamp* stamp)
 {
-    const auto end = FollowedPath(file);
+    const auto end = followedPath(file);
     if (!end) return std::nullopt;
     // The path is free of links: one that appears at its end since is not followed either.
     int fd = ::open(end->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW); // a FIFO must not block
     if (fd < 0) return std::nullopt;
-    auto bytes = ReadFrom(fd, stamp);
+    auto bytes = readFrom(fd, stamp);
     ::close(fd);
     return bytes;
 }
 
-bool Replace(const std::filesystem::path& file, std::string_view bytes, FileStamp* written)
+bool replace(const std::filesystem::path& file, std::string_view bytes, FileStamp* written)
 {
     // Through a symlink, replace the file it points to and keep the link.
-    const auto end = FollowedPath(file);
+    const auto end = followedPath(file);
     if (!end) return false;
     const std::filesystem::path& target = *end;
 
@@ -253,9 +253,9 @@ bool Replace(const std::filesystem::path& file, std::string_view bytes, FileStam
         return false;
     }
 
-    switch (ReplaceThroughTemp(target, bytes, exists ? &old : nullptr, written)) {
+    switch (replaceThroughTemp(target, bytes, exists ? &old : nullptr, written)) {
     case Outcome::Done: return true;
-    case Outcome::FolderRefused: return exists && RewriteInPlace(target, bytes, written);
+    case Outcome::FolderRefused: return exists && rewriteInPlace(target, bytes, written);
     case Outcome::Failed: return false;
     }
     return false;

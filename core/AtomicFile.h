@@ -30,13 +30,13 @@ struct FileStamp {
 
 // The stamp of the file a path leads to (through the symlinks FollowedPath follows); nothing
 // when there is none.
-std::optional<FileStamp> StampOf(const std::filesystem::path& file);
+std::optional<FileStamp> stampOf(const std::filesystem::path& file);
 
 // The file's bytes; nothing when it does not exist (or lies beyond a link FollowedPath does not
 // follow), is not a regular readable file, is larger than kLargestReadable, does not fit in the
 // memory left, or cannot be read whole (a read error, or a file that keeps changing). `stamp`, when given, receives the
 // file's stamp as it was when the read began.
-std::optional<std::string> ReadAll(const std::filesystem::path& file, FileStamp* stamp = nullptr);
+std::optional<std::string> readAll(const std::filesystem::path& file, FileStamp* stamp = nullptr);
 
 // The moments of a write, in order, at which a crash can be simulated. A rewrite in place
 // passes HalfWritten and Flushed only.
@@ -63,6 +63,6 @@ inline ssize_t (*ReadHook)(int fd, void* buffer, std::size_t count, off_t offset
 //
 // A file without any write permission counts as read-only and is refused. False when refused;
 // the old file is then as it was. `written`, when given, receives the stamp of the file written.
-bool Replace(const std::filesystem::path& file, std::string_view bytes, FileStamp* written = nullptr);
+bool replace(const std::filesystem::path& file, std::string_view bytes, FileStamp* written = nullptr);
 
 } // namespace tavrin::atomic_file

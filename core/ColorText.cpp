@@ -15,7 +15,7 @@ struct NamedColor {
     ColorValue value;
 };
 
-constexpr ColorValue Sys(std::uint32_t n) { return SystemColorBase | n; }
+constexpr ColorValue sys(std::uint32_t n) { return SystemColorBase | n; }
 
 constexpr std::array<NamedColor, 52> kColors{{
     {"clBlack", 0x00000000}, {"clMaroon", 0x00000080}, {"clGreen", 0x00008000},
@@ -26,29 +26,29 @@ constexpr std::array<NamedColor, 52> kColors{{
     {"clWhite", 0x00FFFFFF}, {"clMoneyGreen", 0x00C0DCC0}, {"clSkyBlue", 0x00F0CAA6},
     {"clCream", 0x00F0FBFF}, {"clMedGray", 0x00A4A0A0},
     {"clNone", clNone}, {"clDefault", clDefault},
-    {"clScrollBar", Sys(0)}, {"clBackground", Sys(1)}, {"clActiveCaption", Sys(2)},
-    {"clInactiveCaption", Sys(3)}, {"clMenu", Sys(4)}, {"clWindow", Sys(5)},
-    {"clWindowFrame", Sys(6)}, {"clMenuText", Sys(7)}, {"clWindowText", Sys(8)},
-    {"clCaptionText", Sys(9)}, {"clActiveBorder", Sys(10)}, {"clInactiveBorder", Sys(11)},
-    {"clAppWorkSpace", Sys(12)}, {"clHighlight", Sys(13)}, {"clHighlightText", Sys(14)},
-    {"clBtnFace", Sys(15)}, {"clBtnShadow", Sys(16)}, {"clGrayText", Sys(17)},
-    {"clBtnText", Sys(18)}, {"clInactiveCaptionText", Sys(19)}, {"clBtnHighlight", Sys(20)},
-    {"cl3DDkShadow", Sys(21)}, {"cl3DLight", Sys(22)}, {"clInfoText", Sys(23)},
-    {"clInfoBk", Sys(24)}, {"clHotLight", Sys(26)}, {"clGradientActiveCaption", Sys(27)},
-    {"clGradientInactiveCaption", Sys(28)}, {"clMenuHighlight", Sys(29)}, {"clMenuBar", Sys(30)},
+    {"clScrollBar", sys(0)}, {"clBackground", sys(1)}, {"clActiveCaption", sys(2)},
+    {"clInactiveCaption", sys(3)}, {"clMenu", sys(4)}, {"clWindow", sys(5)},
+    {"clWindowFrame", sys(6)}, {"clMenuText", sys(7)}, {"clWindowText", sys(8)},
+    {"clCaptionText", sys(9)}, {"clActiveBorder", sys(10)}, {"clInactiveBorder", sys(11)},
+    {"clAppWorkSpace", sys(12)}, {"clHighlight", sys(13)}, {"clHighlightText", sys(14)},
+    {"clBtnFace", sys(15)}, {"clBtnShadow", sys(16)}, {"clGrayText", sys(17)},
+    {"clBtnText", sys(18)}, {"clInactiveCaptionText", sys(19)}, {"clBtnHighlight", sys(20)},
+    {"cl3DDkShadow", sys(21)}, {"cl3DLight", sys(22)}, {"clInfoText", sys(23)},
+    {"clInfoBk", sys(24)}, {"clHotLight", sys(26)}, {"clGradientActiveCaption", sys(27)},
+    {"clGradientInactiveCaption", sys(28)}, {"clMenuHighlight", sys(29)}, {"clMenuBar", sys(30)},
 }};
 
 } // namespace
 
-ColorValue ColorFromText(std::string_view text)
+ColorValue colorFromText(std::string_view text)
 {
     for (const auto& c : kColors) {
-        if (EqualIgnoringAsciiCase(c.name, text)) return c.value;
+        if (equalIgnoringAsciiCase(c.name, text)) return c.value;
     }
-    return static_cast<ColorValue>(StrToInt(text));
+    return static_cast<ColorValue>(strToInt(text));
 }
 
-std::optional<std::string_view> ColorIdentifier(ColorValue value)
+std::optional<std::string_view> colorIdentifier(ColorValue value)
 {
     for (const auto& c : kColors) {
         if (c.value == value) return c.name;
@@ -56,9 +56,9 @@ std::optional<std::string_view> ColorIdentifier(ColorValue value)
     return std::nullopt;
 }
 
-std::string ColorToText(ColorValue value)
+std::string colorToText(ColorValue value)
 {
-    if (auto name = ColorIdentifier(value)) return std::string(*name);
+    if (auto name = colorIdentifier(value)) return std::string(*name);
     char buf[16];
     std::snprintf(buf, sizeof buf, "$%.8X", static_cast<unsigned>(value));
     return buf;

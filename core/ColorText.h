@@ -18,12 +18,12 @@ inline constexpr ColorValue SystemColorBase = 0xFF000000;
 
 // An identifier (matched without regard to case) gives its value; any other text goes
 // through the integer text conversion and may throw ConvertError.
-ColorValue ColorFromText(std::string_view text);
+ColorValue colorFromText(std::string_view text);
 
 // The identifier of the value when it has one, else "$" and eight upper-case hex digits.
-std::string ColorToText(ColorValue value);
+std::string colorToText(ColorValue value);
 
 // The identifier spelt as in the table ("clLime"), or nothing.
-std::optional<std::string_view> ColorIdentifier(ColorValue value);
+std::optional<std::string_view> colorIdentifier(ColorValue value);
 
 } // namespace tavrin

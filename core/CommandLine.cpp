@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, 5> kQtFlags{"reverse", "widgetcount", "te
 constexpr std::array<std::string_view, 3> kQtOptionsJoinedToValue{"style=", "stylesheet=", "qmljsdebugger="};
 
 template <std::size_t N>
-bool IsOneOf(std::string_view name, const std::array<std::string_view, N>& names)
+bool isOneOf(std::string_view name, const std::array<std::string_view, N>& names)
 {
     for (std::string_view n : names)
         if (n == name) return true;
@@ -28,7 +28,7 @@ bool IsOneOf(std::string_view name, const std::array<std::string_view, N>& names
 }
 
 template <std::size_t N>
-bool StartsWithOneOf(std::string_view name, const std::array<std::string_view, N>& prefixes)
+bool startsWithOneOf(std::string_view name, const std::array<std::string_view, N>& prefixes)
 {
     for (std::string_view p : prefixes)
         if (name.starts_with(p)) return true;
@@ -37,7 +37,7 @@ bool StartsWithOneOf(std::string_view name, const std::array<std::string_view, N
 
 // A count of digits, held at a value past every bound so no length overflows; nothing when the
 // text is empty or has any other character.
-std::optional<std::int64_t> DigitCount(std::string_view digits)
+std::optional<std::int64_t> digitCount(std::string_view digits)
 {
     if (digits.empty()) return std::nullopt;
     std::int64_t value = 0;
@@ -51,14 +51,14 @@ std::optional<std::int64_t> DigitCount(std::string_view digits)
 
 // Seconds ("90"), minutes and two-digit seconds ("25:00") or units ("25m", "90s", "1m30s"), in
 // seconds; nothing for text of any other form.
-std::optional<std::int64_t> LengthSeconds(std::string_view text)
+std::optional<std::int64_t> lengthSeconds(std::string_view text)
 {
-    if (auto seconds = DigitCount(text)) return seconds;
+    if (auto seconds = digitCount(text)) return seconds;
 
     if (const auto colon = text.find(':'); colon != std::string_view::npos) {
-        const auto minutes = DigitCount(text.substr(0, colon));
+        const auto minutes = digitCount(text.substr(0, colon));
         const std::string_view secondsText = text.substr(colon + 1);
-        const auto seconds = DigitCount(secondsText);
+        const auto seconds = digitCount(secondsText);
         if (!minutes || secondsText.size() != 2 || !seconds || *seconds > 59) return std::nullopt;
         return *minutes * 60 + *seconds;
     }
@@ -66,7 +66,7 @@ std::optional<std::int64_t> LengthSeconds(std::string_view text)
     std::int64_t total = 0;
     std::string_view rest = text;
     if (const auto m = rest.find('m'); m != std::string_view::npos) {
-        const auto minutes = DigitCount(rest.substr(0, m));
+        const auto minutes = digitCount(rest.substr(0, m));
         if (!minutes) return std::nullopt;
         total = *minutes * 60;
         rest.remove_prefix(m + 1);
@@ -75,40 +75,40 @@ std::optional<std::int64_t> LengthSeconds(std::string_view text)
     }
     if (!rest.empty()) {
         if (!rest.ends_with('s')) return std::nullopt;
-        const auto seconds = DigitCount(rest.substr(0, rest.size() - 1));
+        const auto seconds = digitCount(rest.substr(0, rest.size() - 1));
         if (!seconds) return std::nullopt;
         total += *seconds;
     }
     return total;
 }
 
-std::string Quoted(std::string_view text)
+std::string quoted(std::string_view text)
 {
     return "“" + std::string(text) + "”";
 }
 
-std::string ErrorLine(std::string_view what)
+std::string errorLine(std::string_view what)
 {
     return "tavrin: " + std::string(what);
 }
 
 // The error for a text in the place of a length, or nothing when it is a good one.
-std::optional<std::string> LengthFault(std::string_view text, std::int64_t& seconds)
+std::optional<std::string> lengthFault(std::string_view text, std::int64_t& seconds)
 {
     // "-5" reads as a length below the range rather than an option no one meant.
     const bool negative = text.size() > 1 && text[0] == '-';
-    const auto value = LengthSeconds(negative ? text.substr(1) : text);
+    const auto value = lengthSeconds(negative ? text.substr(1) : text);
     if (!value)
-        return ErrorLine(Quoted(text) + " 不是时长：可写秒数（90）、分:秒（25:00）或带单位（25m、90s、1m30s）。");
+        return errorLine(quoted(text) + " 不是时长：可写秒数（90）、分:秒（25:00）或带单位（25m、90s、1m30s）。");
     if (negative || *value < 1 || *value > kLongestGivenLength)
-        return ErrorLine("时长 " + Quoted(text) + " 超出范围：应在 1 秒至 99:59 之间。");
+        return errorLine("时长 " + quoted(text) + " 超出范围：应在 1 秒至 99:59 之间。");
     seconds = *value;
     return std::nullopt;
 }
 
 } // namespace
 
-CommandLineReading ReadCommandLine(std::span<const std::string_view> arguments)
+CommandLineReading readCommandLine(std::span<const std::string_view> arguments)
 {
     CommandLineReading reading;
     CommandLineOptions& options = reading.Options;
@@ -125,9 +125,9 @@ CommandLineReading ReadCommandLine(std::span<const std::string_view> arguments)
 
         if (!isOption) {
             std::int64_t seconds = 0;
-            if (auto fault = LengthFault(argument, seconds)) return fail(*fault);
+            if (auto fault = lengthFault(argument, seconds)) return fail(*fault);
             if (options.LengthSeconds)
-                return fail(ErrorLine("多余的参数 " + Quoted(argument) + "：只能给出一个时长。"));
+                return fail(errorLine("多余的参数 " + quoted(argument) + "：只能给出一个时长。"));
             options.LengthSeconds = static_cast<std::int32_t>(seconds);
             continue;
         }
@@ -142,36 +142,36 @@ CommandLineReading ReadCommandLine(std::span<const std::string_view> arguments)
             return reading;
         } else if (argument == "--reminder" || argument.starts_with("--reminder=")) {
             if (options.ReminderSeconds)
-                return fail(ErrorLine("选项 “--reminder” 给出了两次。"));
+                return fail(errorLine("选项 “--reminder” 给出了两次。"));
             std::string_view value;
             if (argument.starts_with("--reminder=")) {
                 value = argument.substr(argument.find('=') + 1);
             } else if (i + 1 < arguments.size()) {
                 value = arguments[++i];
             } else {
-                return fail(ErrorLine("选项 “--reminder” 缺少值。"));
+                return fail(errorLine("选项 “--reminder” 缺少值。"));
             }
-            const auto reminder = TryStrToInt(value);
-            if (!reminder) return fail(ErrorLine("--reminder 的值 " + Quoted(value) + " 不是整数。"));
+            const auto reminder = tryStrToInt(value);
+            if (!reminder) return fail(errorLine("--reminder 的值 " + quoted(value) + " 不是整数。"));
             options.ReminderSeconds = *reminder;
         } else {
             const std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
-            if (IsOneOf(name, kQtOptionsWithValue)) {
+            if (isOneOf(name, kQtOptionsWithValue)) {
                 if (i + 1 >= arguments.size())
-                    return fail(ErrorLine("选项 " + Quoted(argument) + " 缺少值。"));
+                    return fail(errorLine("选项 " + quoted(argument) + " 缺少值。"));
                 ++i;
-            } else if (!IsOneOf(name, kQtFlags) && !StartsWithOneOf(name, kQtOptionsJoinedToValue)) {
-                return fail(ErrorLine("未知选项 " + Quoted(argument) + "。"));
+            } else if (!isOneOf(name, kQtFlags) && !startsWithOneOf(name, kQtOptionsJoinedToValue)) {
+                return fail(errorLine("未知选项 " + quoted(argument) + "。"));
             }
         }
     }
 
     if (options.ReminderSeconds && !options.LengthSeconds)
-        return fail(ErrorLine("选项 “--reminder” 要与时长一起给出。"));
+        return fail(errorLine("选项 “--reminder” 要与时长一起给出。"));
     return reading;
 }
 
-std::string_view UsageText()
+std::string_view usageText()
 {
     return "用法：tavrin [时长 [--reminder 秒数]]\n"
            "总在最前的倒计时窗口。不带参数时按 set.ini 的设置打开。\n"
@@ -187,7 +187,7 @@ std::string_view UsageText()
            "退出状态：0 正常；2 参数有误。\n";
 }
 
-std::string_view HelpHint()
+std::string_view helpHint()
 {
     return "用 “tavrin --help” 查看用法。";
 }

@@ -17,7 +17,7 @@ struct CommandLineOptions {
     // LENGTH, in seconds, 1 to kLongestGivenLength: the countdown for this run.
     std::optional<std::int32_t> LengthSeconds;
     // --reminder SECONDS (or --reminder=SECONDS), only with a length: any integer the stored
-    // reminder (ReadReminderSeconds) takes, by the same integer rule (IntText.h); as there, one
+    // reminder (readReminderSeconds) takes, by the same integer rule (IntText.h); as there, one
     // below 0 or at or above the length never fires.
     std::optional<std::int32_t> ReminderSeconds;
     bool Help = false;    // -h, --help
@@ -35,12 +35,12 @@ struct CommandLineReading {
 // or a fault decides: "tavrin --help --bogus" shows the usage, "tavrin --bogus --help" the fault.
 // "--" ends the options: what follows is a length. LENGTH is seconds ("90"), minutes and two-digit
 // seconds ("25:00", "1:30") or units ("25m", "90s", "1m30s").
-CommandLineReading ReadCommandLine(std::span<const std::string_view> arguments);
+CommandLineReading readCommandLine(std::span<const std::string_view> arguments);
 
 // What --help prints, ending in a line end.
-std::string_view UsageText();
+std::string_view usageText();
 
 // The line after an error line that points to --help (no line end).
-std::string_view HelpHint();
+std::string_view helpHint();
 
 } // namespace tavrin

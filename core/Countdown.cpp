@@ -11,12 +11,12 @@ namespace {
 
 // Counts are 32-bit and a decrement below the lowest value wraps to the highest; it is done
 // unsigned so that the wrap is defined behaviour rather than signed overflow.
-std::int32_t MinusOne(std::int32_t v)
+std::int32_t minusOne(std::int32_t v)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) - 1u);
 }
 
-std::string TwoDigits(std::int32_t v)
+std::string twoDigits(std::int32_t v)
 {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%.2d", v);
@@ -30,7 +30,7 @@ struct MinutesField {
 
 // Minutes and seconds of the minutes form. Up to two minute digits the fields sit at fixed
 // positions; a longer minutes field (6000 s and more) is read up to the ":".
-std::optional<MinutesField> ReadMinutesForm(std::string_view text)
+std::optional<MinutesField> readMinutesForm(std::string_view text)
 {
     std::size_t colon = text.find(':');
     std::string_view minutes;
@@ -42,22 +42,22 @@ std::optional<MinutesField> ReadMinutesForm(std::string_view text)
         minutes = text.substr(0, 2);
         seconds = text.size() > 3 ? text.substr(3, 2) : std::string_view{};
     }
-    auto m = TryStrToInt(minutes);
-    auto s = TryStrToInt(seconds);
+    auto m = tryStrToInt(minutes);
+    auto s = tryStrToInt(seconds);
     if (!m || !s) return std::nullopt;
     return MinutesField{*m, *s};
 }
 
-std::optional<std::int32_t> ReadSecondsForm(std::string_view text)
+std::optional<std::int32_t> readSecondsForm(std::string_view text)
 {
-    return TryStrToInt(text.substr(0, 2));
+    return tryStrToInt(text.substr(0, 2));
 }
 
 } // namespace
 
 Countdown::Countdown(CountdownSource source) : source_(std::move(source)) {}
 
-bool Countdown::Reload(CountdownStep& step)
+bool Countdown::reload(CountdownStep& step)
 {
     CountdownSettings settings;
     try {
@@ -70,12 +70,12 @@ bool Countdown::Reload(CountdownStep& step)
     remaining_ = settings.LengthSeconds;
     reminder_ = settings.ReminderSeconds;
     minutesMode_ = remaining_ > 60;
-    shown_ = FormatDisplay(remaining_, minutesMode_);
+    shown_ = formatDisplay(remaining_, minutesMode_);
     step.ShowLed = showLed_;
     step.Shown = shown_;
     // Back to the counting colour; a text that does not convert fails the reload after the display.
     try {
-        step.DigitColor = ColorFromText(textColor_);
+        step.DigitColor = colorFromText(textColor_);
     } catch (...) {
         step.Fault = std::current_exception();
         return false;
@@ -84,78 +84,78 @@ bool Countdown::Reload(CountdownStep& step)
     return true;
 }
 
-bool Countdown::AtOrPastEnd() const
+bool Countdown::atOrPastEnd() const
 {
-    return IsAtOrPastEnd(shown_, minutesMode_);
+    return isAtOrPastEnd(shown_, minutesMode_);
 }
 
-void Countdown::RunFromConfiguredTime(CountdownStep& step)
+void Countdown::runFromConfiguredTime(CountdownStep& step)
 {
     step.Timer = TimerChange::Stop;
-    if (!Reload(step)) return;
+    if (!reload(step)) return;
     // A configured time of 0 or less is already at its end: it is shown and nothing counts.
-    if (!AtOrPastEnd()) step.Timer = TimerChange::Restart;
+    if (!atOrPastEnd()) step.Timer = TimerChange::Restart;
 }
 
-CountdownStep Countdown::Load()
+CountdownStep Countdown::load()
 {
     CountdownStep step;
-    Reload(step);
+    reload(step);
     return step;
 }
 
-CountdownStep Countdown::Start()
+CountdownStep Countdown::start()
 {
     CountdownStep step;
     step.Cues.push_back(Cue::Start);
     // An ended countdown starts over at once, as the double-click restarts it.
-    if (AtOrPastEnd())
-        RunFromConfiguredTime(step);
+    if (atOrPastEnd())
+        runFromConfiguredTime(step);
     else
         step.Timer = TimerChange::Run;
     return step;
 }
 
-CountdownStep Countdown::Pause()
+CountdownStep Countdown::pause()
 {
     CountdownStep step;
     step.Timer = TimerChange::Stop;
     return step;
 }
 
-CountdownStep Countdown::Reset()
+CountdownStep Countdown::reset()
 {
     CountdownStep step;
     step.Timer = TimerChange::Stop;
-    Reload(step);
+    reload(step);
     return step;
 }
 
-CountdownStep Countdown::Toggle(bool running)
+CountdownStep Countdown::toggle(bool running)
 {
     CountdownStep step;
-    if (!IsEndValue(shown_)) {
+    if (!isEndValue(shown_)) {
         step.Timer = running ? TimerChange::Stop : TimerChange::Run;
         return step;
     }
     step.Cues.push_back(Cue::Start);
-    RunFromConfiguredTime(step);
+    runFromConfiguredTime(step);
     return step;
 }
 
-CountdownStep Countdown::Tick()
+CountdownStep Countdown::tick()
 {
     CountdownStep step;
-    if (AtOrPastEnd()) {
+    if (atOrPastEnd()) {
         // Stopped on a failure too: every following tick would fail the same way and pile up reports.
-        if (!Reload(step) || AtOrPastEnd()) {
+        if (!reload(step) || atOrPastEnd()) {
             step.Timer = TimerChange::Stop;
             return step;
         }
     }
 
-    remaining_ = MinusOne(remaining_);
-    const std::optional<std::string> next = OneSecondOff(shown_, minutesMode_);
+    remaining_ = minusOne(remaining_);
+    const std::optional<std::string> next = oneSecondOff(shown_, minutesMode_);
     if (!next) {
         step.TimeError = true;
         step.Timer = TimerChange::Stop;
@@ -163,7 +163,7 @@ CountdownStep Countdown::Tick()
     }
     shown_ = *next;
     step.Shown = shown_;
-    if (IsEndValue(shown_)) {
+    if (isEndValue(shown_)) {
         step.Cues.push_back(Cue::End);
         step.Timer = TimerChange::Stop;
     }
@@ -173,7 +173,7 @@ CountdownStep Countdown::Tick()
         step.Cues.push_back(Cue::Warn);
         // The reminder colour must be a colour; a bad text fails here like an unreadable display.
         try {
-            step.DigitColor = ColorFromText(reminderColor_);
+            step.DigitColor = colorFromText(reminderColor_);
         } catch (const ConvertError&) {
             step.TimeError = true;
             step.Timer = TimerChange::Stop;
@@ -182,44 +182,44 @@ CountdownStep Countdown::Tick()
     return step;
 }
 
-std::string FormatDisplay(std::int32_t seconds, bool minutesMode)
+std::string formatDisplay(std::int32_t seconds, bool minutesMode)
 {
-    if (minutesMode) return TwoDigits(seconds / 60) + ":" + TwoDigits(seconds % 60);
+    if (minutesMode) return twoDigits(seconds / 60) + ":" + twoDigits(seconds % 60);
     // "%.2d" above 10 and "%.1d" otherwise both come out as the plain decimal number.
     return std::to_string(seconds);
 }
 
-bool IsEndValue(std::string_view displayText)
+bool isEndValue(std::string_view displayText)
 {
     return displayText == "0" || displayText == "00:00";
 }
 
-bool IsAtOrPastEnd(std::string_view displayText, bool minutesMode)
+bool isAtOrPastEnd(std::string_view displayText, bool minutesMode)
 {
     if (minutesMode) {
-        auto field = ReadMinutesForm(displayText);
+        auto field = readMinutesForm(displayText);
         return field && std::int64_t{field->minutes} * 60 + field->seconds <= 0;
     }
-    auto n = ReadSecondsForm(displayText);
+    auto n = readSecondsForm(displayText);
     return n && *n <= 0;
 }
 
-std::optional<std::string> OneSecondOff(std::string_view displayText, bool minutesMode)
+std::optional<std::string> oneSecondOff(std::string_view displayText, bool minutesMode)
 {
     if (minutesMode) {
-        auto field = ReadMinutesForm(displayText);
+        auto field = readMinutesForm(displayText);
         if (!field) return std::nullopt;
         std::int32_t m = field->minutes;
-        std::int32_t s = MinusOne(field->seconds);
+        std::int32_t s = minusOne(field->seconds);
         if (s < 0) {
-            m = MinusOne(m);
+            m = minusOne(m);
             s = 59;
         }
-        return TwoDigits(m) + ":" + TwoDigits(s);
+        return twoDigits(m) + ":" + twoDigits(s);
     }
-    auto n = ReadSecondsForm(displayText);
+    auto n = readSecondsForm(displayText);
     if (!n) return std::nullopt;
-    return std::to_string(MinusOne(*n));
+    return std::to_string(minusOne(*n));
 }
 
 } // namespace tavrin

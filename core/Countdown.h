@@ -49,39 +49,39 @@ public:
     explicit Countdown(CountdownSource source);
 
     // Reloads the configured values and shows them in the counting colour; the timer is left as it is.
-    CountdownStep Load();
+    CountdownStep load();
     // Plays the start cue and runs; an ended countdown (at its end value or below) is reloaded
     // first, and stays stopped when the reloaded one is ended too.
-    CountdownStep Start();
-    CountdownStep Pause();
+    CountdownStep start();
+    CountdownStep pause();
     // Stops and reloads.
-    CountdownStep Reset();
+    CountdownStep reset();
     // The displays' double-click: on the end value ("0", "00:00") a start from the configured
     // time, else the timer flips from `running`.
-    CountdownStep Toggle(bool running);
+    CountdownStep toggle(bool running);
     // One second: an ended countdown reloads first (and stops when it is still ended), then one
     // second is counted off the shown text, with the end and reminder cues.
-    CountdownStep Tick();
+    CountdownStep tick();
 
-    const std::string& Shown() const { return shown_; }
-    std::int32_t RemainingSeconds() const { return remaining_; }
-    std::int32_t ReminderSeconds() const { return reminder_; }
-    bool MinutesMode() const { return minutesMode_; }
-    bool ShowLed() const { return showLed_; }
+    const std::string& shown() const { return shown_; }
+    std::int32_t remainingSeconds() const { return remaining_; }
+    std::int32_t reminderSeconds() const { return reminder_; }
+    bool minutesMode() const { return minutesMode_; }
+    bool showLed() const { return showLed_; }
 
     // The ColorTexts of the digits while counting and from the first reminder on, kept as read
     // (or picked) so that a close writes back the same text; converted only where used.
-    const std::string& TextColor() const { return textColor_; }
-    void SetTextColor(std::string colorText) { textColor_ = std::move(colorText); }
-    const std::string& ReminderColor() const { return reminderColor_; }
-    void SetReminderColor(std::string colorText) { reminderColor_ = std::move(colorText); }
+    const std::string& textColor() const { return textColor_; }
+    void setTextColor(std::string colorText) { textColor_ = std::move(colorText); }
+    const std::string& reminderColor() const { return reminderColor_; }
+    void setReminderColor(std::string colorText) { reminderColor_ = std::move(colorText); }
 
 private:
     // The reload every operation shares; false when it failed (step.Fault is set then).
-    bool Reload(CountdownStep& step);
+    bool reload(CountdownStep& step);
     // A reload into a stopped timer that runs only when the reloaded value can be counted.
-    void RunFromConfiguredTime(CountdownStep& step);
-    bool AtOrPastEnd() const;
+    void runFromConfiguredTime(CountdownStep& step);
+    bool atOrPastEnd() const;
 
     CountdownSource source_;
     std::string shown_;
@@ -94,17 +94,17 @@ private:
 };
 
 // The display of `seconds`: minutes form "mm:ss", else "%.2d" above 10 and "%.1d" otherwise.
-std::string FormatDisplay(std::int32_t seconds, bool minutesMode);
+std::string formatDisplay(std::int32_t seconds, bool minutesMode);
 
 // True for "0" and "00:00", the texts at which a countdown has ended.
-bool IsEndValue(std::string_view displayText);
+bool isEndValue(std::string_view displayText);
 
 // True when the display is at its end value or below it, where counting on would go below zero.
 // An unreadable display gives false: the tick then fails as usual.
-bool IsAtOrPastEnd(std::string_view displayText, bool minutesMode);
+bool isAtOrPastEnd(std::string_view displayText, bool minutesMode);
 
 // The display one second after `displayText`, read in its form (a minutes field of more than two
 // digits is read up to the ":"); nothing when it cannot be read.
-std::optional<std::string> OneSecondOff(std::string_view displayText, bool minutesMode);
+std::optional<std::string> oneSecondOff(std::string_view displayText, bool minutesMode);
 
 } // namespace tavrin

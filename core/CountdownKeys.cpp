@@ -13,53 +13,53 @@ constexpr std::string_view kReminder = "oneover";
 
 } // namespace
 
-bool ReadShowLed(const SettingsFile& file)
+bool readShowLed(const SettingsFile& file)
 {
-    return file.ReadFlag(kSection, kShowLed, false);
+    return file.readFlag(kSection, kShowLed, false);
 }
 
-std::int32_t ReadLengthSeconds(const SettingsFile& file)
+std::int32_t readLengthSeconds(const SettingsFile& file)
 {
-    return file.ReadNumber(kSection, kLength, 60);
+    return file.readNumber(kSection, kLength, 60);
 }
 
-std::int32_t ReadReminderSeconds(const SettingsFile& file)
+std::int32_t readReminderSeconds(const SettingsFile& file)
 {
-    return file.ReadNumber(kSection, kReminder, 10);
+    return file.readNumber(kSection, kReminder, 10);
 }
 
-CountdownSettings ReadCountdownSettings(const SettingsFile& file)
+CountdownSettings readCountdownSettings(const SettingsFile& file)
 {
     CountdownSettings settings;
-    settings.ShowLed = ReadShowLed(file);
-    settings.LengthSeconds = ReadLengthSeconds(file);
-    settings.ReminderSeconds = ReadReminderSeconds(file);
+    settings.ShowLed = readShowLed(file);
+    settings.LengthSeconds = readLengthSeconds(file);
+    settings.ReminderSeconds = readReminderSeconds(file);
     return settings;
 }
 
-std::string ReadLengthText(const SettingsFile& file)
+std::string readLengthText(const SettingsFile& file)
 {
-    return file.ReadText(kSection, kLength, "");
+    return file.readText(kSection, kLength, "");
 }
 
-std::string ReadReminderText(const SettingsFile& file)
+std::string readReminderText(const SettingsFile& file)
 {
-    return file.ReadText(kSection, kReminder, "");
+    return file.readText(kSection, kReminder, "");
 }
 
-void WriteShowLed(SettingsFile& file, bool showLed)
+void writeShowLed(SettingsFile& file, bool showLed)
 {
-    file.WriteFlag(kSection, kShowLed, showLed);
+    file.writeFlag(kSection, kShowLed, showLed);
 }
 
-void WriteLengthText(SettingsFile& file, std::string_view length)
+void writeLengthText(SettingsFile& file, std::string_view length)
 {
-    file.WriteText(kSection, kLength, length);
+    file.writeText(kSection, kLength, length);
 }
 
-void WriteReminderText(SettingsFile& file, std::string_view reminder)
+void writeReminderText(SettingsFile& file, std::string_view reminder)
 {
-    file.WriteText(kSection, kReminder, reminder);
+    file.writeText(kSection, kReminder, reminder);
 }
 
 } // namespace tavrin

@@ -13,20 +13,20 @@ namespace tavrin {
 class SettingsFile;
 
 // As the countdown reads them: the LED display off, a length of 60 s, a reminder at 10 s when
-// missing or no integer text (SettingsFile::ReadNumber).
-bool ReadShowLed(const SettingsFile& file);
-std::int32_t ReadLengthSeconds(const SettingsFile& file);
-std::int32_t ReadReminderSeconds(const SettingsFile& file);
+// missing or no integer text (SettingsFile::readNumber).
+bool readShowLed(const SettingsFile& file);
+std::int32_t readLengthSeconds(const SettingsFile& file);
+std::int32_t readReminderSeconds(const SettingsFile& file);
 // The three of them as a reload takes them, read in that order.
-CountdownSettings ReadCountdownSettings(const SettingsFile& file);
+CountdownSettings readCountdownSettings(const SettingsFile& file);
 
 // As the time dialog shows them: the stored texts, "" when missing.
-std::string ReadLengthText(const SettingsFile& file);
-std::string ReadReminderText(const SettingsFile& file);
+std::string readLengthText(const SettingsFile& file);
+std::string readReminderText(const SettingsFile& file);
 
 // As the time dialog stores them: the texts as typed.
-void WriteShowLed(SettingsFile& file, bool showLed);
-void WriteLengthText(SettingsFile& file, std::string_view length);
-void WriteReminderText(SettingsFile& file, std::string_view reminder);
+void writeShowLed(SettingsFile& file, bool showLed);
+void writeLengthText(SettingsFile& file, std::string_view length);
+void writeReminderText(SettingsFile& file, std::string_view reminder);
 
 } // namespace tavrin

@@ -2,7 +2,7 @@
 
 namespace tavrin {
 
-std::string_view CueName(Cue cue)
+std::string_view cueName(Cue cue)
 {
     switch (cue) {
     case Cue::Start: return "start.wav";
@@ -12,7 +12,7 @@ std::string_view CueName(Cue cue)
     return {};
 }
 
-std::filesystem::path CuePath(const std::filesystem::path& programDir, std::string_view name)
+std::filesystem::path cuePath(const std::filesystem::path& programDir, std::string_view name)
 {
     // Without a program folder "wave/" would be the working directory's: play the alert instead.
     if (programDir.empty())

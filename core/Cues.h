@@ -13,17 +13,17 @@ enum class Cue { Start, Warn, End };
 inline constexpr std::array kCues = {Cue::Start, Cue::Warn, Cue::End};
 
 // "start.wav", "warn.wav", "end.wav".
-std::string_view CueName(Cue cue);
+std::string_view cueName(Cue cue);
 
 // <programDir>/wave/<name>; empty when the program folder is unknown.
-std::filesystem::path CuePath(const std::filesystem::path& programDir, std::string_view name);
+std::filesystem::path cuePath(const std::filesystem::path& programDir, std::string_view name);
 
 // Plays a cue by name without waiting; a new cue cuts off the one still playing.
 // Never reports a failure: a missing or unplayable file gives the default alert.
 class CuePlayer {
 public:
     virtual ~CuePlayer() = default;
-    virtual void PlayWave(std::string_view name) = 0;
+    virtual void playWave(std::string_view name) = 0;
 };
 
 } // namespace tavrin

@@ -2,7 +2,7 @@
 
 namespace tavrin {
 
-std::string ErrorReportText(std::string message)
+std::string errorReportText(std::string message)
 {
     // Compared as an unsigned byte: every byte of a multi-byte character sorts after ".".
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';

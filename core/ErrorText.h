@@ -6,6 +6,6 @@
 namespace tavrin {
 
 // The message with a full stop added when its last character sorts after ".".
-std::string ErrorReportText(std::string message);
+std::string errorReportText(std::string message);
 
 } // namespace tavrin

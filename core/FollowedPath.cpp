@@ -11,7 +11,7 @@ namespace tavrin {
 namespace {
 
 // Whether the link `link` found in `folder` may be followed.
-bool Trusted(const std::filesystem::path& folder, const struct stat& link)
+bool trusted(const std::filesystem::path& folder, const struct stat& link)
 {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) return false;
@@ -20,7 +20,7 @@ bool Trusted(const std::filesystem::path& folder, const struct stat& link)
 }
 
 // The names of `path` onto `names`, which is taken from its end: the first name goes last.
-void PushNames(const std::filesystem::path& path, std::vector<std::string>& names)
+void pushNames(const std::filesystem::path& path, std::vector<std::string>& names)
 {
     std::vector<std::string> in;
     for (const auto& name : path.relative_path()) in.push_back(name.string());
@@ -29,7 +29,7 @@ void PushNames(const std::filesystem::path& path, std::vector<std::string>& name
 
 } // namespace
 
-std::optional<std::filesystem::path> FollowedPath(const std::filesystem::path& file)
+std::optional<std::filesystem::path> followedPath(const std::filesystem::path& file)
 {
     std::filesystem::path at = "/"; // where the names so far lead, always free of links
     if (file.is_relative()) {
@@ -38,7 +38,7 @@ std::optional<std::filesystem::path> FollowedPath(const std::filesystem::path& f
         if (ec) return std::nullopt;
     }
     std::vector<std::string> names;
-    PushNames(file, names);
+    pushNames(file, names);
     int links = 0;
     while (!names.empty()) {
         const std::string name = std::move(names.back());
@@ -57,12 +57,12 @@ std::optional<std::filesystem::path> FollowedPath(const std::filesystem::path& f
             return std::nullopt;
         }
         if (S_ISLNK(st.st_mode)) {
-            if (++links > kMostLinks || !Trusted(at, st)) return std::nullopt;
+            if (++links > kMostLinks || !trusted(at, st)) return std::nullopt;
             std::error_code ec;
             const std::filesystem::path target = std::filesystem::read_symlink(next, ec);
             if (ec || target.empty()) return std::nullopt;
             if (target.is_absolute()) at = "/";
-            PushNames(target, names);
+            pushNames(target, names);
             continue;
         }
         if (!names.empty() && !S_ISDIR(st.st_mode)) return std::nullopt;

@@ -18,6 +18,6 @@ inline constexpr int kMostLinks = 40;
 // write to (group or world, sticky or not), a link is followed only when it belongs to the user
 // running the program or to the folder's owner, as the kernel's protected_symlinks rule has it
 // for sticky folders. The program opens the end of the way itself, where that rule is not asked.
-std::optional<std::filesystem::path> FollowedPath(const std::filesystem::path& file);
+std::optional<std::filesystem::path> followedPath(const std::filesystem::path& file);
 
 } // namespace tavrin

@@ -12,12 +12,12 @@ inline constexpr int MaximumFontPoints = 1000;
 
 // Below 1 the default (60), above 1000 that maximum, else the size itself; applied at start-up and
 // to the font dialog's size, so that what is drawn is what is saved.
-int FitFontPoints(int points);
+int fitFontPoints(int points);
 
 // The font dialog's size list, smallest first.
-std::span<const int> ListedFontPoints();
+std::span<const int> listedFontPoints();
 
-// The position in ListedFontPoints of the size nearest to `points`; the smaller on a tie.
-std::size_t NearestListedFontPoints(int points);
+// The position in listedFontPoints of the size nearest to `points`; the smaller on a tie.
+std::size_t nearestListedFontPoints(int points);
 
 } // namespace tavrin

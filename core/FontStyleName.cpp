@@ -24,12 +24,12 @@ constexpr std::array<std::string_view, 4> kNames{kStyles[0].name, kStyles[1].nam
 
 } // namespace
 
-std::span<const std::string_view> FontStyleNames()
+std::span<const std::string_view> fontStyleNames()
 {
     return kNames;
 }
 
-std::string_view FontStyleName(const FontStyle& style)
+std::string_view fontStyleName(const FontStyle& style)
 {
     for (const auto& s : kStyles)
         if (s.style == style)
@@ -37,7 +37,7 @@ std::string_view FontStyleName(const FontStyle& style)
     return {};
 }
 
-std::optional<FontStyle> FontStyleFromName(std::string_view name)
+std::optional<FontStyle> fontStyleFromName(std::string_view name)
 {
     for (const auto& s : kStyles)
         if (s.name == name)

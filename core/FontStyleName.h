@@ -16,13 +16,13 @@ struct FontStyle {
 };
 
 // The four names in the order the style list shows them.
-std::span<const std::string_view> FontStyleNames();
+std::span<const std::string_view> fontStyleNames();
 
 // The name of a style, or the empty text for a style the table has no name for
 // (anything underlined or struck out).
-std::string_view FontStyleName(const FontStyle& style);
+std::string_view fontStyleName(const FontStyle& style);
 
 // The style a name stands for; nothing for any text that is not exactly one of the four names.
-std::optional<FontStyle> FontStyleFromName(std::string_view name);
+std::optional<FontStyle> fontStyleFromName(std::string_view name);
 
 } // namespace tavrin

@@ -18,11 +18,11 @@ public:
     }
 
     // True while a given length stands in for the configured one.
-    bool Holds() const { return length_.has_value(); }
+    bool holds() const { return length_.has_value(); }
 
     // The configured values with the given ones in their place while they hold; the LED choice,
     // and the reminder when none was given, stay the configured ones.
-    CountdownSettings Over(CountdownSettings configured) const
+    CountdownSettings over(CountdownSettings configured) const
     {
         if (!length_) return configured;
         configured.LengthSeconds = *length_;
@@ -31,7 +31,7 @@ public:
     }
 
     // New configured values were saved: from now on they rule.
-    void Forget()
+    void forget()
     {
         length_.reset();
         reminder_.reset();

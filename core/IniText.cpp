@@ -21,16 +21,16 @@ constexpr View<Char> kLineEnd{kLineEndUnits<Char>, 2};
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 template <typename Char>
-bool IsBlank(Char c)
+bool isBlank(Char c)
 {
     return c == ' ' || c == '\t' || c == '\v';
 }
 
 template <typename Char>
-View<Char> Trim(View<Char> s)
+View<Char> trim(View<Char> s)
 {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 
@@ -57,7 +57,7 @@ public:
         }
     }
 
-    bool Next(Line<Char>& line)
+    bool next(Line<Char>& line)
     {
         if (pos_ >= text_.size()) return false;
         line.begin = pos_;
@@ -68,27 +68,27 @@ public:
             stop += text_[stop] == '\r' && stop + 1 < text_.size() && text_[stop + 1] == '\n' ? 2 : 1;
         }
         line.end = pos_ = stop;
-        Classify(line);
+        classify(line);
         return true;
     }
 
 private:
-    void Classify(Line<Char>& line) const
+    void classify(Line<Char>& line) const
     {
-        View<Char> t = Trim(text_.substr(line.begin, line.contentEnd - line.begin));
+        View<Char> t = trim(text_.substr(line.begin, line.contentEnd - line.begin));
         line.kind = Kind::Other;
         if (t.empty() || t.front() == ';') return;
         if (t.front() == '[') {
             line.kind = Kind::Header;
             std::size_t close = t.find(']');
-            line.name = Trim(close == View<Char>::npos ? t.substr(1) : t.substr(1, close - 1));
+            line.name = trim(close == View<Char>::npos ? t.substr(1) : t.substr(1, close - 1));
             return;
         }
         std::size_t eq = t.find('=');
         if (eq == View<Char>::npos) return;
         line.kind = Kind::Key;
-        line.name = Trim(t.substr(0, eq));
-        line.value = Trim(t.substr(eq + 1));
+        line.name = trim(t.substr(0, eq));
+        line.value = trim(t.substr(eq + 1));
     }
 
     View<Char> text_;
@@ -96,7 +96,7 @@ private:
 };
 
 template <typename Char>
-View<Char> Unquote(View<Char> v)
+View<Char> unquote(View<Char> v)
 {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
         return v.substr(1, v.size() - 2);
@@ -107,43 +107,43 @@ View<Char> Unquote(View<Char> v)
 } // namespace
 
 template <typename Char>
-std::optional<View<Char>> FindValue(View<Char> text, View<Char> section, View<Char> key)
+std::optional<View<Char>> findValue(View<Char> text, View<Char> section, View<Char> key)
 {
-    section = Trim(section);
-    key = Trim(key);
+    section = trim(section);
+    key = trim(key);
     LineReader<Char> reader(text);
     Line<Char> line;
     bool inSection = false;
-    while (reader.Next(line)) {
+    while (reader.next(line)) {
         if (line.kind == Kind::Header) {
             if (inSection) return std::nullopt; // only the first section of that name counts
-            inSection = EqualIgnoringAsciiCase(line.name, section);
-        } else if (inSection && line.kind == Kind::Key && EqualIgnoringAsciiCase(line.name, key)) {
-            return Unquote(line.value);
+            inSection = equalIgnoringAsciiCase(line.name, section);
+        } else if (inSection && line.kind == Kind::Key && equalIgnoringAsciiCase(line.name, key)) {
+            return unquote(line.value);
         }
     }
     return std::nullopt;
 }
 
 template <typename Char>
-ValueChange<Char> ChangeToStore(View<Char> text, View<Char> section, View<Char> key, View<Char> value)
+ValueChange<Char> changeToStore(View<Char> text, View<Char> section, View<Char> key, View<Char> value)
 {
-    section = Trim(section);
-    key = Trim(key);
+    section = trim(section);
+    key = trim(key);
     LineReader<Char> reader(text);
     Line<Char> line;
     bool inSection = false;
     bool sectionFound = false;
     Line<Char> insertAfter; // the header, then each key line of the section
-    while (reader.Next(line)) {
+    while (reader.next(line)) {
         if (line.kind == Kind::Header) {
             if (inSection) break;
-            if (!sectionFound && EqualIgnoringAsciiCase(line.name, section)) {
+            if (!sectionFound && equalIgnoringAsciiCase(line.name, section)) {
                 inSection = sectionFound = true;
                 insertAfter = line;
             }
         } else if (inSection && line.kind == Kind::Key) {
-            if (EqualIgnoringAsciiCase(line.name, key)) {
+            if (equalIgnoringAsciiCase(line.name, key)) {
                 // Rewritten in place, keeping the key's spelling and the line's own line end;
                 // a last line without one gets CR LF like every line written.
                 ValueChange<Char> change{line.begin, line.contentEnd - line.begin, {}};
@@ -168,16 +168,16 @@ ValueChange<Char> ChangeToStore(View<Char> text, View<Char> section, View<Char> 
     return change;
 }
 
-std::string_view WithoutTrailingBlanks(std::string_view text)
+std::string_view withoutTrailingBlanks(std::string_view text)
 {
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 
-template std::optional<std::string_view> FindValue(std::string_view, std::string_view, std::string_view);
-template std::optional<std::u16string_view> FindValue(std::u16string_view, std::u16string_view, std::u16string_view);
-template ValueChange<char> ChangeToStore(std::string_view, std::string_view, std::string_view, std::string_view);
-template ValueChange<char16_t> ChangeToStore(std::u16string_view, std::u16string_view, std::u16string_view,
+template std::optional<std::string_view> findValue(std::string_view, std::string_view, std::string_view);
+template std::optional<std::u16string_view> findValue(std::u16string_view, std::u16string_view, std::u16string_view);
+template ValueChange<char> changeToStore(std::string_view, std::string_view, std::string_view, std::string_view);
+template ValueChange<char16_t> changeToStore(std::u16string_view, std::u16string_view, std::u16string_view,
                                              std::u16string_view);
 
 } // namespace tavrin::ini

@@ -18,7 +18,7 @@ namespace tavrin::ini {
 // The value of `key` in the first section named `section`, with the blanks around it and one
 // pair of enclosing quotes dropped; nothing when the section or the key is absent.
 template <typename Char>
-std::optional<std::basic_string_view<Char>> FindValue(std::basic_string_view<Char> text,
+std::optional<std::basic_string_view<Char>> findValue(std::basic_string_view<Char> text,
                                                       std::basic_string_view<Char> section,
                                                       std::basic_string_view<Char> key);
 
@@ -34,10 +34,10 @@ struct ValueChange {
 // last key line, or the section added at the end. Lines it writes end in CR LF; every other unit
 // is kept. Made in place on a large text, the change moves its tail once and copies nothing else.
 template <typename Char>
-ValueChange<Char> ChangeToStore(std::basic_string_view<Char> text, std::basic_string_view<Char> section,
+ValueChange<Char> changeToStore(std::basic_string_view<Char> text, std::basic_string_view<Char> section,
                                 std::basic_string_view<Char> key, std::basic_string_view<Char> value);
 
 // The text without the blanks at its end (how a read hands back its default).
-std::string_view WithoutTrailingBlanks(std::string_view text);
+std::string_view withoutTrailingBlanks(std::string_view text);
 
 } // namespace tavrin::ini

@@ -4,7 +4,7 @@ namespace tavrin {
 
 namespace {
 
-int HexDigit(char c)
+int hexDigit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -19,7 +19,7 @@ ConvertError::ConvertError(std::string_view text)
 {
 }
 
-std::optional<std::int32_t> TryStrToInt(std::string_view text)
+std::optional<std::int32_t> tryStrToInt(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -40,7 +40,7 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text)
         std::string_view digits = rest.substr(prefix);
         if (digits.empty() || digits.size() > 8) return std::nullopt;
         for (char c : digits) {
-            int d = HexDigit(c);
+            int d = hexDigit(c);
             if (d < 0) return std::nullopt;
             magnitude = magnitude << 4 | static_cast<std::uint32_t>(d);
         }
@@ -58,9 +58,9 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text)
     return static_cast<std::int32_t>(magnitude);
 }
 
-std::int32_t StrToInt(std::string_view text)
+std::int32_t strToInt(std::string_view text)
 {
-    if (auto value = TryStrToInt(text)) return *value;
+    if (auto value = tryStrToInt(text)) return *value;
     throw ConvertError(text);
 }
 

@@ -18,9 +18,9 @@ public:
 // Optional leading blanks, optional "+" or "-", then decimal digits (must fit a signed
 // 32-bit integer) or, after "$", "x", "X", "0x" or "0X", one to eight hexadecimal digits
 // taken as a 32-bit pattern. Nothing may follow. Throws ConvertError otherwise.
-std::int32_t StrToInt(std::string_view text);
+std::int32_t strToInt(std::string_view text);
 
 // The same rule, with no value instead of an exception.
-std::optional<std::int32_t> TryStrToInt(std::string_view text);
+std::optional<std::int32_t> tryStrToInt(std::string_view text);
 
 } // namespace tavrin

@@ -8,12 +8,12 @@
 
 namespace tavrin {
 
-std::filesystem::path ProgramDir()
+std::filesystem::path programDir()
 {
-    return ProgramDirFrom("/proc/self/exe", reinterpret_cast<const char*>(::getauxval(AT_EXECFN)));
+    return programDirFrom("/proc/self/exe", reinterpret_cast<const char*>(::getauxval(AT_EXECFN)));
 }
 
-std::filesystem::path ProgramDirFrom(const std::filesystem::path& exeLink, const char* startedAs)
+std::filesystem::path programDirFrom(const std::filesystem::path& exeLink, const char* startedAs)
 {
     // The kernel's link names the real file even when started through a symlink or a relative path.
     std::error_code ec;

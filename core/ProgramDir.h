@@ -10,10 +10,10 @@ namespace tavrin {
 // not mounted, from the path the program was started by (the kernel's AT_EXECFN) with its
 // symlinks resolved; call it at start, as a relative one is taken from the working folder.
 // Empty when neither leads to the executable.
-std::filesystem::path ProgramDir();
+std::filesystem::path programDir();
 
 // ProgramDir's rule on given sources: the kernel's link to the executable, and the path the
 // program was started by (null when unknown).
-std::filesystem::path ProgramDirFrom(const std::filesystem::path& exeLink, const char* startedAs);
+std::filesystem::path programDirFrom(const std::filesystem::path& exeLink, const char* startedAs);
 
 } // namespace tavrin

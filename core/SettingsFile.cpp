@@ -16,7 +16,7 @@ namespace tavrin {
 
 namespace {
 
-std::string FullPath(const std::filesystem::path& file)
+std::string fullPath(const std::filesystem::path& file)
 {
     std::error_code ec;
     auto full = std::filesystem::absolute(file, ec);
@@ -24,7 +24,7 @@ std::string FullPath(const std::filesystem::path& file)
 }
 
 // A file's size as a reader takes it in, for sizes past a megabyte.
-std::string SizeText(std::uintmax_t bytes)
+std::string sizeText(std::uintmax_t bytes)
 {
     const bool gib = bytes >= std::uintmax_t{1} << 30;
     char text[32];
@@ -34,24 +34,24 @@ std::string SizeText(std::uintmax_t bytes)
 
 } // namespace
 
-WriteError::WriteError(const std::filesystem::path& file) : std::runtime_error("Unable to write to " + FullPath(file))
+WriteError::WriteError(const std::filesystem::path& file) : std::runtime_error("Unable to write to " + fullPath(file))
 {
 }
 
 SettingsFile::SettingsFile(std::filesystem::path file) : path_(std::move(file)) {}
 
-std::filesystem::path SettingsFile::DefaultPath()
+std::filesystem::path SettingsFile::defaultPath()
 {
-    return PathIn(ProgramDir());
+    return pathIn(programDir());
 }
 
-std::filesystem::path SettingsFile::PathIn(const std::filesystem::path& programDir)
+std::filesystem::path SettingsFile::pathIn(const std::filesystem::path& programDir)
 {
     // Never "set.ini" alone: that would be a file in whatever the working folder is.
     return programDir.empty() ? std::filesystem::path() : programDir / "set.ini";
 }
 
-std::optional<std::string> SettingsFile::Unusable() const
+std::optional<std::string> SettingsFile::unusable() const
 {
     if (path_.empty()) {
         return "Tavrin cannot find the folder of its own executable (is /proc mounted?), where it keeps set.ini: "
@@ -60,43 +60,43 @@ std::optional<std::string> SettingsFile::Unusable() const
     struct stat st {};
     if (::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         static_cast<std::uintmax_t>(st.st_size) > atomic_file::kLargestReadable) {
-        return FullPath(path_) + " is " + SizeText(static_cast<std::uintmax_t>(st.st_size)) + ", more than the " +
+        return fullPath(path_) + " is " + sizeText(static_cast<std::uintmax_t>(st.st_size)) + ", more than the " +
                std::to_string(atomic_file::kLargestReadable >> 20) +
                " MiB a settings file may have: Tavrin runs on its default settings and leaves the file as it is.";
     }
     return std::nullopt;
 }
 
-std::string SettingsFile::ReadText(std::string_view section, std::string_view key, std::string_view def) const
+std::string SettingsFile::readText(std::string_view section, std::string_view key, std::string_view def) const
 {
-    if (auto bytes = atomic_file::ReadAll(path_)) {
-        if (auto value = SettingsText(std::move(*bytes)).Value(section, key)) return *value;
+    if (auto bytes = atomic_file::readAll(path_)) {
+        if (auto value = SettingsText(std::move(*bytes)).value(section, key)) return *value;
     }
-    return std::string(ini::WithoutTrailingBlanks(def));
+    return std::string(ini::withoutTrailingBlanks(def));
 }
 
-std::int32_t SettingsFile::ReadNumber(std::string_view section, std::string_view key, std::int32_t def) const
+std::int32_t SettingsFile::readNumber(std::string_view section, std::string_view key, std::int32_t def) const
 {
-    std::string text = ReadText(section, key, "");
+    std::string text = readText(section, key, "");
     if (text.size() > 2 && (text.starts_with("0x") || text.starts_with("0X"))) text.replace(0, 2, "$");
-    return TryStrToInt(text).value_or(def);
+    return tryStrToInt(text).value_or(def);
 }
 
-bool SettingsFile::ReadFlag(std::string_view section, std::string_view key, bool def) const
+bool SettingsFile::readFlag(std::string_view section, std::string_view key, bool def) const
 {
-    return ReadNumber(section, key, def ? 1 : 0) != 0;
+    return readNumber(section, key, def ? 1 : 0) != 0;
 }
 
 // The text a write makes its change in: the one the batch left while the file is still as it
 // left it, or the file read afresh.
-SettingsText& SettingsFile::TextToChange()
+SettingsText& SettingsFile::textToChange()
 {
-    if (batch_ && text_ && atomic_file::StampOf(path_) == stamp_) return *text_;
+    if (batch_ && text_ && atomic_file::stampOf(path_) == stamp_) return *text_;
     text_.reset();
     stamp_ = {};
     std::string old;
     std::error_code ec;
-    if (auto bytes = atomic_file::ReadAll(path_, &stamp_)) {
+    if (auto bytes = atomic_file::readAll(path_, &stamp_)) {
         old = std::move(*bytes);
     } else if (std::filesystem::status(path_, ec).type() != std::filesystem::file_type::not_found) {
         throw WriteError(path_); // there but unreadable: its other lines could not be kept
@@ -104,13 +104,13 @@ SettingsText& SettingsFile::TextToChange()
     return text_.emplace(std::move(old));
 }
 
-void SettingsFile::WriteText(std::string_view section, std::string_view key, std::string_view value)
+void SettingsFile::writeText(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (auto why = Unusable()) throw SettingsUnusable(*why);
+    if (auto why = unusable()) throw SettingsUnusable(*why);
     bool fileHoldsText = false; // the file on disk is the text, changed or not
     try {
-        SettingsText& text = TextToChange();
-        fileHoldsText = !text.SetValue(section, key, value) || Save(text);
+        SettingsText& text = textToChange();
+        fileHoldsText = !text.setValue(section, key, value) || save(text);
     } catch (const std::bad_alloc&) {
         // the new text found no memory; nothing was written
     }
@@ -118,24 +118,24 @@ void SettingsFile::WriteText(std::string_view section, std::string_view key, std
     if (!fileHoldsText) throw WriteError(path_);
 }
 
-bool SettingsFile::Save(const SettingsText& text)
+bool SettingsFile::save(const SettingsText& text)
 {
     std::error_code ec;
     const std::filesystem::path folder = path_.parent_path();
     if (!folderToCreate_.empty() && folder == folderToCreate_ && !std::filesystem::exists(folder, ec) &&
-        !CreatePrivateFolders(folder))
+        !createPrivateFolders(folder))
         return false;
-    return atomic_file::Replace(path_, text.Bytes(), &stamp_);
+    return atomic_file::replace(path_, text.bytes(), &stamp_);
 }
 
-void SettingsFile::WriteNumber(std::string_view section, std::string_view key, std::int32_t value)
+void SettingsFile::writeNumber(std::string_view section, std::string_view key, std::int32_t value)
 {
-    WriteText(section, key, std::to_string(value));
+    writeText(section, key, std::to_string(value));
 }
 
-void SettingsFile::WriteFlag(std::string_view section, std::string_view key, bool value)
+void SettingsFile::writeFlag(std::string_view section, std::string_view key, bool value)
 {
-    WriteText(section, key, value ? "1" : "0");
+    writeText(section, key, value ? "1" : "0");
 }
 
 } // namespace tavrin

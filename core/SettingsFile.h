@@ -19,7 +19,7 @@ public:
     explicit WriteError(const std::filesystem::path& file);
 };
 
-// A write to a settings file that cannot be used at all (SettingsFile::Unusable); what() says why.
+// A write to a settings file that cannot be used at all (SettingsFile::unusable); what() says why.
 class SettingsUnusable : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -35,48 +35,48 @@ public:
     explicit SettingsFile(std::filesystem::path file);
 
     // The settings file of this installation: "set.ini" beside the running executable.
-    static std::filesystem::path DefaultPath();
+    static std::filesystem::path defaultPath();
     // "set.ini" in the program folder `programDir`; empty when that folder is unknown (empty).
-    static std::filesystem::path PathIn(const std::filesystem::path& programDir);
+    static std::filesystem::path pathIn(const std::filesystem::path& programDir);
 
     // Why this file can be neither read nor written, or nothing when it can be used: there is no
     // program folder to hold it, or it is too large to be a settings file. Its reads then give
     // their defaults, and its writes throw SettingsUnusable with this text and leave it as it is.
-    std::optional<std::string> Unusable() const;
+    std::optional<std::string> unusable() const;
 
     // The value, or `def` without its trailing blanks when the file, section or key is absent.
     // A present empty value gives the empty text. At most 2047 bytes of its GB18030 form.
-    std::string ReadText(std::string_view section, std::string_view key, std::string_view def) const;
-    // ReadText with "0x"/"0X" turned into "$", then the integer text conversion;
+    std::string readText(std::string_view section, std::string_view key, std::string_view def) const;
+    // readText with "0x"/"0X" turned into "$", then the integer text conversion;
     // `def` for any text that does not convert, the empty text included.
-    std::int32_t ReadNumber(std::string_view section, std::string_view key, std::int32_t def) const;
-    // ReadNumber with default 1 or 0; true when not 0.
-    bool ReadFlag(std::string_view section, std::string_view key, bool def) const;
+    std::int32_t readNumber(std::string_view section, std::string_view key, std::int32_t def) const;
+    // readNumber with default 1 or 0; true when not 0.
+    bool readFlag(std::string_view section, std::string_view key, bool def) const;
 
     // Store key=value, creating file, section and key as needed: the file is replaced, or
     // rewritten in place where its folder takes no new file. Throws WriteError when the file
     // cannot be written, SettingsUnusable when it is Unusable; the old file is then left as it was.
-    void WriteText(std::string_view section, std::string_view key, std::string_view value);
-    void WriteNumber(std::string_view section, std::string_view key, std::int32_t value);
-    void WriteFlag(std::string_view section, std::string_view key, bool value);
+    void writeText(std::string_view section, std::string_view key, std::string_view value);
+    void writeNumber(std::string_view section, std::string_view key, std::int32_t value);
+    void writeFlag(std::string_view section, std::string_view key, bool value);
 
     // Makes the writes from here on one batch: each still reaches the disk before the next begins,
     // so a failure keeps the earlier ones, but starts from the text the batch last read or wrote
     // instead of reading the file again, as long as the file is still the one it left (same file,
     // size and modification time). For a burst that nothing else writes in between, such as the
     // close's seven keys: reading a file of tens of megabytes for each write costs seconds.
-    void BatchWrites() { batch_ = true; }
+    void batchWrites() { batch_ = true; }
 
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& path() const { return path_; }
 
     // Lets a write create `folder` (mode 0700, with its missing parents) when set.ini is in it
     // and it is not there yet: the user's configuration folder of an installed program, set at
     // start. Any other missing folder refuses the write. Empty (the default): none.
-    static void CreateFolderOnWrite(std::filesystem::path folder) { folderToCreate_ = std::move(folder); }
+    static void createFolderOnWrite(std::filesystem::path folder) { folderToCreate_ = std::move(folder); }
 
 private:
-    SettingsText& TextToChange();
-    bool Save(const SettingsText& text);
+    SettingsText& textToChange();
+    bool save(const SettingsText& text);
 
     static inline std::filesystem::path folderToCreate_;
 

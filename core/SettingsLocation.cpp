@@ -14,22 +14,22 @@ namespace tavrin {
 
 namespace {
 
-bool Absolute(const char* value)
+bool absolute(const char* value)
 {
     return value && value[0] == '/';
 }
 
 } // namespace
 
-SettingsLocation SettingsLocationFor(const std::filesystem::path& programDir, bool perUser, const char* configHome,
+SettingsLocation settingsLocationFor(const std::filesystem::path& programDir, bool perUser, const char* configHome,
                                      const char* home)
 {
-    const std::filesystem::path beside = SettingsFile::PathIn(programDir);
+    const std::filesystem::path beside = SettingsFile::pathIn(programDir);
     if (!perUser || programDir.empty()) return {beside, {}};
     std::filesystem::path base;
-    if (Absolute(configHome)) {
+    if (absolute(configHome)) {
         base = configHome;
-    } else if (Absolute(home)) {
+    } else if (absolute(home)) {
         base = std::filesystem::path(home) / ".config";
     } else {
         return {beside, {}}; // no home to keep them in: where an installed program kept them before
@@ -37,20 +37,20 @@ SettingsLocation SettingsLocationFor(const std::filesystem::path& programDir, bo
     return {base / "tavrin" / "set.ini", beside};
 }
 
-SettingsLocation CurrentSettingsLocation()
+SettingsLocation currentSettingsLocation()
 {
-    const std::filesystem::path programDir = ProgramDir();
+    const std::filesystem::path folder = programDir();
     std::error_code ec;
-    const bool perUser = !programDir.empty() && std::filesystem::is_regular_file(programDir / kSettingsPerUserMarker, ec);
+    const bool perUser = !folder.empty() && std::filesystem::is_regular_file(folder / kSettingsPerUserMarker, ec);
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         const passwd* user = ::getpwuid(::getuid());
         home = user ? user->pw_dir : nullptr;
     }
-    return SettingsLocationFor(programDir, perUser, std::getenv("XDG_CONFIG_HOME"), home);
+    return settingsLocationFor(folder, perUser, std::getenv("XDG_CONFIG_HOME"), home);
 }
 
-bool CreatePrivateFolders(const std::filesystem::path& folder)
+bool createPrivateFolders(const std::filesystem::path& folder)
 {
     std::filesystem::path made;
     for (const auto& part : folder) {
@@ -61,7 +61,7 @@ bool CreatePrivateFolders(const std::filesystem::path& folder)
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::optional<std::string> StartUserSettings(const SettingsLocation& where)
+std::optional<std::string> startUserSettings(const SettingsLocation& where)
 {
     if (where.seed.empty() || where.file.empty()) return std::nullopt;
     std::error_code ec;
@@ -71,9 +71,9 @@ std::optional<std::string> StartUserSettings(const SettingsLocation& where)
     if (std::filesystem::status(where.seed, ec).type() == std::filesystem::file_type::not_found) return std::nullopt;
 
     const std::string failed = "Tavrin could not copy " + where.seed.string() + " to " + where.file.string();
-    const auto bytes = atomic_file::ReadAll(where.seed);
+    const auto bytes = atomic_file::readAll(where.seed);
     if (!bytes) return failed + ": the first could not be read. Its settings start from the defaults.";
-    if (!CreatePrivateFolders(where.file.parent_path()) || !atomic_file::Replace(where.file, *bytes))
+    if (!createPrivateFolders(where.file.parent_path()) || !atomic_file::replace(where.file, *bytes))
         return failed + ": the second could not be written. Its settings start from the defaults.";
     return std::nullopt;
 }

@@ -25,20 +25,20 @@ struct SettingsLocation {
 // and XDG_CONFIG_HOME and HOME (null when unset). Per user, the file is
 // $XDG_CONFIG_HOME/tavrin/set.ini, or $HOME/.config/tavrin/set.ini when that variable is unset or
 // not absolute; with neither absolute, it stays beside the executable.
-SettingsLocation SettingsLocationFor(const std::filesystem::path& programDir, bool perUser, const char* configHome,
+SettingsLocation settingsLocationFor(const std::filesystem::path& programDir, bool perUser, const char* configHome,
                                      const char* home);
 
-// The rule for this process: ProgramDir(), its marker and the environment (the user database's
+// The rule for this process: programDir(), its marker and the environment (the user database's
 // home folder when HOME is unset).
-SettingsLocation CurrentSettingsLocation();
+SettingsLocation currentSettingsLocation();
 
 // Starts a missing user's file as a byte-for-byte copy of the seed, creating its folder (0700).
 // Nothing when there was nothing to copy or the copy is made; otherwise why it failed (the files
 // are then as they were).
-std::optional<std::string> StartUserSettings(const SettingsLocation& where);
+std::optional<std::string> startUserSettings(const SettingsLocation& where);
 
 // Creates `folder` and its missing parents with mode 0700 (an existing one is left as it is);
 // false when it is not a folder afterwards.
-bool CreatePrivateFolders(const std::filesystem::path& folder);
+bool createPrivateFolders(const std::filesystem::path& folder);
 
 } // namespace tavrin

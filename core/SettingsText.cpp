@@ -18,30 +18,30 @@ constexpr std::string_view kUtf16BigEndianBom = "\xFE\xFF";
 
 // A value stored as bytes, as UTF-8: bytes that are valid UTF-8 (a UTF-8 file, or typed by hand)
 // are read as UTF-8, others as GB18030.
-std::string DecodeBytes(std::string_view bytes)
+std::string decodeBytes(std::string_view bytes)
 {
-    if (codec::IsValidUtf8(bytes)) return std::string(codec::Utf8PrefixWithinGb18030(bytes, kMaxValueBytes));
-    return codec::Gb18030ToUtf8(codec::Gb18030Prefix(bytes, kMaxValueBytes));
+    if (codec::isValidUtf8(bytes)) return std::string(codec::utf8PrefixWithinGb18030(bytes, kMaxValueBytes));
+    return codec::gb18030ToUtf8(codec::gb18030Prefix(bytes, kMaxValueBytes));
 }
 
-std::string DecodeUnits(std::u16string_view units)
+std::string decodeUnits(std::u16string_view units)
 {
     // Every character takes a byte at least, so more units than that can never come back.
     if (units.size() > kMaxValueBytes) {
         units = units.substr(0, kMaxValueBytes);
         if (units.back() >= 0xD800 && units.back() <= 0xDBFF) units.remove_suffix(1);
     }
-    std::string text = codec::Utf16ToUtf8(units);
-    text.resize(codec::Utf8PrefixWithinGb18030(text, kMaxValueBytes).size());
+    std::string text = codec::utf16ToUtf8(units);
+    text.resize(codec::utf8PrefixWithinGb18030(text, kMaxValueBytes).size());
     return text;
 }
 
 // The code page bytes of a value: GB18030, except where those bytes happen to be valid UTF-8
 // ("微" is CE A2) and would read back as other characters; such a value is stored as UTF-8.
-std::string EncodeForCodePage(std::string_view value)
+std::string encodeForCodePage(std::string_view value)
 {
-    std::string bytes = codec::Utf8ToGb18030(value);
-    if (bytes != value && codec::IsValidUtf8(bytes) && codec::IsValidUtf8(value)) return std::string(value);
+    std::string bytes = codec::utf8ToGb18030(value);
+    if (bytes != value && codec::isValidUtf8(bytes) && codec::isValidUtf8(value)) return std::string(value);
     return bytes;
 }
 
@@ -66,27 +66,27 @@ SettingsText::SettingsText(std::string bytes)
     bytes_ = std::move(bytes);
 }
 
-bool SettingsText::StoresUtf8() const
+bool SettingsText::storesUtf8() const
 {
-    return encoding_ == Encoding::Utf8 || (!codec::IsAscii(bytes_) && codec::IsValidUtf8(bytes_));
+    return encoding_ == Encoding::Utf8 || (!codec::isAscii(bytes_) && codec::isValidUtf8(bytes_));
 }
 
-std::optional<std::string> SettingsText::Value(std::string_view section, std::string_view key) const
+std::optional<std::string> SettingsText::value(std::string_view section, std::string_view key) const
 {
     switch (encoding_) {
     case Encoding::Unmarked:
     case Encoding::Utf8: {
         // ASCII names are the same bytes in either encoding: the file need not be scanned for them.
-        const bool utf8 = (codec::IsAscii(section) && codec::IsAscii(key)) || StoresUtf8();
-        const auto value = utf8 ? ini::FindValue<char>(bytes_, section, key)
-                                : ini::FindValue<char>(bytes_, codec::Utf8ToGb18030(section), codec::Utf8ToGb18030(key));
-        if (value) return DecodeBytes(*value); // either way, as values typed by hand may be in UTF-8
+        const bool utf8 = (codec::isAscii(section) && codec::isAscii(key)) || storesUtf8();
+        const auto value = utf8 ? ini::findValue<char>(bytes_, section, key)
+                                : ini::findValue<char>(bytes_, codec::utf8ToGb18030(section), codec::utf8ToGb18030(key));
+        if (value) return decodeBytes(*value); // either way, as values typed by hand may be in UTF-8
         return std::nullopt;
     }
     case Encoding::Utf16LittleEndian:
     case Encoding::Utf16BigEndian:
-        if (auto value = ini::FindValue<char16_t>(units_, codec::Utf8ToUtf16(section), codec::Utf8ToUtf16(key)))
-            return DecodeUnits(*value);
+        if (auto value = ini::findValue<char16_t>(units_, codec::utf8ToUtf16(section), codec::utf8ToUtf16(key)))
+            return decodeUnits(*value);
         return std::nullopt;
     }
     return std::nullopt;
@@ -96,7 +96,7 @@ namespace {
 
 // Makes `change` in `text`; false when it would leave the text as it was.
 template <typename Char>
-bool Apply(std::basic_string<Char>& text, const ini::ValueChange<Char>& change)
+bool apply(std::basic_string<Char>& text, const ini::ValueChange<Char>& change)
 {
     if (std::basic_string_view<Char>(text).substr(change.offset, change.length) == change.units) return false;
     text.replace(change.offset, change.length, change.units);
@@ -105,21 +105,21 @@ bool Apply(std::basic_string<Char>& text, const ini::ValueChange<Char>& change)
 
 } // namespace
 
-bool SettingsText::SetValue(std::string_view section, std::string_view key, std::string_view value)
+bool SettingsText::setValue(std::string_view section, std::string_view key, std::string_view value)
 {
     if (encoding_ == Encoding::Utf16LittleEndian || encoding_ == Encoding::Utf16BigEndian) {
-        const bool changed = Apply(units_, ini::ChangeToStore<char16_t>(units_, codec::Utf8ToUtf16(section),
-                                                                        codec::Utf8ToUtf16(key), codec::Utf8ToUtf16(value)));
+        const bool changed = apply(units_, ini::changeToStore<char16_t>(units_, codec::utf8ToUtf16(section),
+                                                                        codec::utf8ToUtf16(key), codec::utf8ToUtf16(value)));
         if (changed) encoded_.reset();
         return changed;
     }
-    return Apply(bytes_, StoresUtf8()
-                             ? ini::ChangeToStore<char>(bytes_, section, key, value)
-                             : ini::ChangeToStore<char>(bytes_, codec::Utf8ToGb18030(section), codec::Utf8ToGb18030(key),
-                                                        EncodeForCodePage(value)));
+    return apply(bytes_, storesUtf8()
+                             ? ini::changeToStore<char>(bytes_, section, key, value)
+                             : ini::changeToStore<char>(bytes_, codec::utf8ToGb18030(section), codec::utf8ToGb18030(key),
+                                                        encodeForCodePage(value)));
 }
 
-const std::string& SettingsText::Bytes() const
+const std::string& SettingsText::bytes() const
 {
     if (encoding_ == Encoding::Unmarked || encoding_ == Encoding::Utf8) return bytes_;
     if (encoded_) return *encoded_;

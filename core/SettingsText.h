@@ -20,26 +20,26 @@ public:
 
     // The value as UTF-8, or nothing when the section or the key is absent. At most 2047 bytes
     // of its code page form come back, cut where a character ends, whatever the file's encoding.
-    std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
     // Stores key=value. False when that left the text as it was.
-    bool SetValue(std::string_view section, std::string_view key, std::string_view value);
+    bool setValue(std::string_view section, std::string_view key, std::string_view value);
 
     // The file's bytes with every change made. A file in a byte encoding is held as its bytes,
     // which come back as they are; UTF-16 is encoded once after each change.
-    const std::string& Bytes() const;
+    const std::string& bytes() const;
 
 private:
     enum class Encoding { Unmarked, Utf8, Utf16LittleEndian, Utf16BigEndian };
 
     // Whether names and values are stored as UTF-8 rather than GB18030 (a byte encoding only).
-    bool StoresUtf8() const;
+    bool storesUtf8() const;
 
     Encoding encoding_ = Encoding::Unmarked;
     std::string bytes_;    // Unmarked and Utf8: the whole file, a UTF-8 mark included
     std::u16string units_; // UTF-16: the code units after the mark
     std::string oddByte_;  // UTF-16: a last byte that makes no unit, kept at the end
-    mutable std::optional<std::string> encoded_; // UTF-16: Bytes() since the last change
+    mutable std::optional<std::string> encoded_; // UTF-16: bytes() since the last change
 };
 
 } // namespace tavrin

@@ -6,7 +6,7 @@
 
 namespace tavrin::codec {
 
-bool IsAscii(std::string_view bytes)
+bool isAscii(std::string_view bytes)
 {
     for (unsigned char c : bytes) {
         if (c >= 0x80) return false;
@@ -17,7 +17,7 @@ bool IsAscii(std::string_view bytes)
 namespace {
 
 // Length of the well-formed UTF-8 sequence at the start of `s`, or 0.
-std::size_t Utf8SequenceLength(std::string_view s)
+std::size_t utf8SequenceLength(std::string_view s)
 {
     auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     auto cont = [&](std::size_t i) { return i < s.size() && (b(i) & 0xC0) == 0x80; };
@@ -40,7 +40,7 @@ std::size_t Utf8SequenceLength(std::string_view s)
 }
 
 // The code point of the well-formed UTF-8 sequence of `len` bytes at the start of `s`.
-char32_t Utf8CodePoint(std::string_view s, std::size_t len)
+char32_t utf8CodePoint(std::string_view s, std::size_t len)
 {
     auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
     switch (len) {
@@ -51,7 +51,7 @@ char32_t Utf8CodePoint(std::string_view s, std::size_t len)
     }
 }
 
-void AppendUtf8(std::string& out, char32_t c)
+void appendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -74,7 +74,7 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 // Length of the GB18030 character at the start of `s` by its shape: one byte, a lead byte and a
 // trail byte, or lead, digit, lead, digit. A byte that starts none of these stands alone.
-std::size_t Gb18030SequenceLength(std::string_view s)
+std::size_t gb18030SequenceLength(std::string_view s)
 {
     auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     auto lead = [&](std::size_t i) { return i < s.size() && b(i) >= 0x81 && b(i) <= 0xFE; };
@@ -97,7 +97,7 @@ public:
 
     // Converts as much as it can; on a bad sequence calls onBad(out, in) which must consume input.
     template <typename OnBad>
-    std::string Convert(std::string_view in, OnBad onBad)
+    std::string convert(std::string_view in, OnBad onBad)
     {
         std::string out;
         if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::string(in);
@@ -122,7 +122,7 @@ public:
     }
 
     // Bytes that one character takes once converted; 0 when it does not convert.
-    std::size_t ConvertedSize(std::string_view character)
+    std::size_t convertedSize(std::string_view character)
     {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) return 0;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -141,48 +141,48 @@ private:
 
 } // namespace
 
-bool IsValidUtf8(std::string_view bytes)
+bool isValidUtf8(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        std::size_t n = Utf8SequenceLength(bytes);
+        std::size_t n = utf8SequenceLength(bytes);
         if (n == 0) return false;
         bytes.remove_prefix(n);
     }
     return true;
 }
 
-Converter& ToGb18030()
+Converter& toGb18030()
 {
     thread_local Converter toGb("GB18030", "UTF-8");
     return toGb;
 }
 
-std::string Utf8ToGb18030(std::string_view text)
+std::string utf8ToGb18030(std::string_view text)
 {
-    if (IsAscii(text)) return std::string(text);
-    return ToGb18030().Convert(text, [](std::string& out, std::string_view& in) {
+    if (isAscii(text)) return std::string(text);
+    return toGb18030().convert(text, [](std::string& out, std::string_view& in) {
         out += in.front();
         in.remove_prefix(1);
     });
 }
 
-std::string Gb18030ToUtf8(std::string_view bytes)
+std::string gb18030ToUtf8(std::string_view bytes)
 {
-    if (IsAscii(bytes)) return std::string(bytes);
+    if (isAscii(bytes)) return std::string(bytes);
     thread_local Converter fromGb("UTF-8", "GB18030");
-    return fromGb.Convert(bytes, [](std::string& out, std::string_view& in) {
+    return fromGb.convert(bytes, [](std::string& out, std::string_view& in) {
         out += "\xEF\xBF\xBD";
         in.remove_prefix(1);
     });
 }
 
-std::u16string Utf8ToUtf16(std::string_view text)
+std::u16string utf8ToUtf16(std::string_view text)
 {
     std::u16string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        std::size_t len = Utf8SequenceLength(text);
-        char32_t c = len == 0 ? kReplacement : Utf8CodePoint(text, len);
+        std::size_t len = utf8SequenceLength(text);
+        char32_t c = len == 0 ? kReplacement : utf8CodePoint(text, len);
         text.remove_prefix(len == 0 ? 1 : len);
         if (c >= 0x10000) {
             out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
@@ -194,7 +194,7 @@ std::u16string Utf8ToUtf16(std::string_view text)
     return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view units)
+std::string utf16ToUtf8(std::u16string_view units)
 {
     std::string out;
     out.reserve(units.size());
@@ -205,30 +205,30 @@ std::string Utf16ToUtf8(std::u16string_view units)
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = kReplacement;
         }
-        AppendUtf8(out, c);
+        appendUtf8(out, c);
     }
     return out;
 }
 
-std::string_view Gb18030Prefix(std::string_view bytes, std::size_t maxBytes)
+std::string_view gb18030Prefix(std::string_view bytes, std::size_t maxBytes)
 {
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        std::size_t len = Gb18030SequenceLength(bytes.substr(pos));
+        std::size_t len = gb18030SequenceLength(bytes.substr(pos));
         if (pos + len > maxBytes) break;
         pos += len;
     }
     return bytes.substr(0, pos);
 }
 
-std::string_view Utf8PrefixWithinGb18030(std::string_view text, std::size_t maxBytes)
+std::string_view utf8PrefixWithinGb18030(std::string_view text, std::size_t maxBytes)
 {
     std::size_t pos = 0;
     std::size_t taken = 0;
     while (pos < text.size()) {
-        std::size_t len = std::max<std::size_t>(Utf8SequenceLength(text.substr(pos)), 1);
+        std::size_t len = std::max<std::size_t>(utf8SequenceLength(text.substr(pos)), 1);
         // A character GB18030 lacks is stored as it is, in UTF-8.
-        std::size_t size = len == 1 ? 1 : ToGb18030().ConvertedSize(text.substr(pos, len));
+        std::size_t size = len == 1 ? 1 : toGb18030().convertedSize(text.substr(pos, len));
         taken += size == 0 ? len : size;
         if (taken > maxBytes) break;
         pos += len;

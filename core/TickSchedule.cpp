@@ -4,7 +4,7 @@
 
 namespace tavrin {
 
-DueTicks TicksDue(std::int64_t startNs, std::int64_t intervalNs, std::int64_t ticksDone, std::int64_t nowNs)
+DueTicks ticksDue(std::int64_t startNs, std::int64_t intervalNs, std::int64_t ticksDone, std::int64_t nowNs)
 {
     if (intervalNs <= 0) intervalNs = 1;
     ticksDone = std::max<std::int64_t>(ticksDone, 0);

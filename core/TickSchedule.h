@@ -12,6 +12,6 @@ struct DueTicks {
 
 // Tick k (k = 1, 2, ...) is due at startNs + k * intervalNs. Given how many were delivered,
 // says how many are due at nowNs and when the next one after them is.
-DueTicks TicksDue(std::int64_t startNs, std::int64_t intervalNs, std::int64_t ticksDone, std::int64_t nowNs);
+DueTicks ticksDue(std::int64_t startNs, std::int64_t intervalNs, std::int64_t ticksDone, std::int64_t nowNs);
 
 } // namespace tavrin

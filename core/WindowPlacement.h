@@ -25,11 +25,11 @@ struct ScreenRect {
 
 // The top-left that moves `window` the least distance for all of it to lie inside `area`. Along
 // an axis where `window` is larger than `area`, it starts at `area`'s left or top edge.
-ScreenPoint MoveInside(ScreenRect window, ScreenRect area);
+ScreenPoint moveInside(ScreenRect window, ScreenRect area);
 
 // Where a window opens whose stored outer size is `stored`, `area` being the screen's available
 // area: at `usual`, unless the stored size is larger than `area` along a side; then the window,
-// held to its FitWindowSize size, moved by MoveInside onto `area`.
-ScreenPoint StartPosition(ScreenPoint usual, WindowSize stored, ScreenRect area);
+// held to its fitWindowSize size, moved by moveInside onto `area`.
+ScreenPoint startPosition(ScreenPoint usual, WindowSize stored, ScreenRect area);
 
 } // namespace tavrin

@@ -12,13 +12,13 @@
 namespace {
 
 // what() is a C string: a text with a NUL byte in it shows up to that byte.
-bool SameMessage(const char* what, std::string_view text)
+bool sameMessage(const char* what, std::string_view text)
 {
     std::string full = "'" + std::string(text) + "' is not a valid integer value";
     return std::string(what) == full.c_str();
 }
 
-bool SameNoCase(std::string_view a, std::string_view b)
+bool sameNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -28,7 +28,7 @@ bool SameNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-bool IsDollarForm(const std::string& text)
+bool isDollarForm(const std::string& text)
 {
     if (text.size() != 9 || text[0] != '$') return false;
     for (std::size_t i = 1; i < 9; ++i) {
@@ -38,30 +38,30 @@ bool IsDollarForm(const std::string& text)
     return true;
 }
 
-void CheckValue(tavrin::ColorValue value)
+void checkValue(tavrin::ColorValue value)
 {
-    std::string text = tavrin::ColorToText(value);
-    auto name = tavrin::ColorIdentifier(value);
-    if (name ? text != *name : !IsDollarForm(text)) std::abort();
-    if (tavrin::ColorFromText(text) != value) std::abort();
+    std::string text = tavrin::colorToText(value);
+    auto name = tavrin::colorIdentifier(value);
+    if (name ? text != *name : !isDollarForm(text)) std::abort();
+    if (tavrin::colorFromText(text) != value) std::abort();
 }
 
-void CheckText(std::string_view text)
+void checkText(std::string_view text)
 {
     // A text spelling an identifier (any case) gives its value; any other text is an integer
     // or fails with the integer message.
     try {
-        tavrin::ColorValue got = tavrin::ColorFromText(text);
-        auto name = tavrin::ColorIdentifier(got);
-        bool isName = name && SameNoCase(*name, text);
+        tavrin::ColorValue got = tavrin::colorFromText(text);
+        auto name = tavrin::colorIdentifier(got);
+        bool isName = name && sameNoCase(*name, text);
         if (!isName) {
-            auto number = tavrin::TryStrToInt(text);
+            auto number = tavrin::tryStrToInt(text);
             if (!number || static_cast<tavrin::ColorValue>(*number) != got) std::abort();
         }
-        CheckValue(got);
+        checkValue(got);
     } catch (const tavrin::ConvertError& e) {
-        if (tavrin::TryStrToInt(text)) std::abort();
-        if (!SameMessage(e.what(), text)) std::abort();
+        if (tavrin::tryStrToInt(text)) std::abort();
+        if (!sameMessage(e.what(), text)) std::abort();
     }
 }
 
@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size >= 4) {
         tavrin::ColorValue value;
         std::memcpy(&value, data, 4);
-        CheckValue(value);
+        checkValue(value);
     }
-    CheckText(std::string_view(reinterpret_cast<const char*>(data), size));
+    checkText(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what)
+[[noreturn]] void fail(const char* what)
 {
     std::fprintf(stderr, "fuzz_CueFile: %s\n", what);
     std::abort();
@@ -29,32 +29,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace tavrin;
     const std::span<const std::uint8_t> bytes(data, size);
-    const WaveHeader h = ReadWaveHeader(MemoryBytes(bytes));
+    const WaveHeader h = readWaveHeader(MemoryBytes(bytes));
     if (h.verdict == WaveVerdict::Playable
-        && (!PlayableRate(h.rate) || !PlayableChannels(h.channels) || h.blockAlign == 0
+        && (!playableRate(h.rate) || !playableChannels(h.channels) || h.blockAlign == 0
             || h.dataOffset + h.dataSize > size || h.dataSize < h.blockAlign))
-        Fail("a header out of bounds judged playable");
+        fail("a header out of bounds judged playable");
 
-    const std::unique_ptr<CueFile> cue = CueFile::Open(std::make_unique<MemoryBytes>(bytes));
+    const std::unique_ptr<CueFile> cue = CueFile::open(std::make_unique<MemoryBytes>(bytes));
     if (!cue)
         return 0;
     if (h.verdict != WaveVerdict::Playable)
-        Fail("a file refused by its header opened");
-    if (!PlayableRate(cue->Rate()) || !PlayableChannels(cue->Channels()))
-        Fail("the decoder opened a sound out of bounds");
-    std::vector<float> block(512 * cue->Channels());
+        fail("a file refused by its header opened");
+    if (!playableRate(cue->rate()) || !playableChannels(cue->channels()))
+        fail("the decoder opened a sound out of bounds");
+    std::vector<float> block(512 * cue->channels());
     std::size_t frames = 0;
-    for (std::size_t got; (got = cue->Read(block.data(), 512)) > 0;) {
+    for (std::size_t got; (got = cue->read(block.data(), 512)) > 0;) {
         if (got > 512)
-            Fail("more frames than asked for");
-        for (std::size_t i = 0; i < got * cue->Channels(); ++i)
+            fail("more frames than asked for");
+        for (std::size_t i = 0; i < got * cue->channels(); ++i)
             if (!std::isfinite(block[i]) || std::fabs(block[i]) > 1.0f)
-                Fail("a sample outside [-1, 1]");
+                fail("a sample outside [-1, 1]");
         frames += got;
         if (frames > kMaxFrames)
-            Fail("decoding does not end");
+            fail("decoding does not end");
     }
     if (frames == 0)
-        Fail("an opened sound gave no frame");
+        fail("an opened sound gave no frame");
     return 0;
 }

@@ -11,18 +11,18 @@
 namespace {
 
 // what() is a C string: a text with a NUL byte in it shows up to that byte.
-bool SameMessage(const char* what, std::string_view text)
+bool sameMessage(const char* what, std::string_view text)
 {
     std::string full = "'" + std::string(text) + "' is not a valid integer value";
     return std::string(what) == full.c_str();
 }
 
-bool IsDec(char c) { return c >= '0' && c <= '9'; }
-bool IsHex(char c) { return IsDec(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isDec(char c) { return c >= '0' && c <= '9'; }
+bool isHex(char c) { return isDec(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // The rule read word by word: blanks, a sign, then decimal digits that fit 32 signed bits, or
 // a hexadecimal prefix and one to eight hex digits taken as a bit pattern; nothing else.
-std::optional<std::int32_t> Reference(std::string text)
+std::optional<std::int32_t> reference(std::string text)
 {
     while (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.erase(0, 1);
     bool negative = false;
@@ -35,7 +35,7 @@ std::optional<std::int32_t> Reference(std::string text)
         std::string digits = text.substr(prefix.size());
         if (digits.empty() || digits.size() > 8) return std::nullopt;
         for (char c : digits) {
-            if (!IsHex(c)) return std::nullopt;
+            if (!isHex(c)) return std::nullopt;
         }
         std::uint32_t pattern = static_cast<std::uint32_t>(std::strtoul(digits.c_str(), nullptr, 16));
         if (negative) pattern = ~pattern + 1;
@@ -43,7 +43,7 @@ std::optional<std::int32_t> Reference(std::string text)
     }
     if (text.empty()) return std::nullopt;
     for (char c : text) {
-        if (!IsDec(c)) return std::nullopt;
+        if (!isDec(c)) return std::nullopt;
     }
     while (text.size() > 1 && text[0] == '0') text.erase(0, 1);
     if (text.size() > 10) return std::nullopt;
@@ -58,18 +58,18 @@ std::optional<std::int32_t> Reference(std::string text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::optional<std::int32_t> got = tavrin::TryStrToInt(text);
-    std::optional<std::int32_t> want = Reference(std::string(text));
+    std::optional<std::int32_t> got = tavrin::tryStrToInt(text);
+    std::optional<std::int32_t> want = reference(std::string(text));
     if (got != want) std::abort();
 
     try {
-        std::int32_t value = tavrin::StrToInt(text);
+        std::int32_t value = tavrin::strToInt(text);
         if (!want || value != *want) std::abort();
     } catch (const tavrin::ConvertError& e) {
-        if (want || !SameMessage(e.what(), text)) std::abort();
+        if (want || !sameMessage(e.what(), text)) std::abort();
     }
 
     // Decimal text of any value converts back to it.
-    if (got && tavrin::TryStrToInt(std::to_string(*got)) != got) std::abort();
+    if (got && tavrin::tryStrToInt(std::to_string(*got)) != got) std::abort();
     return 0;
 }

@@ -30,13 +30,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // Ends the run with what was expected, so a finding explains itself.
-[[noreturn]] void Fail(const char* what, const std::string& detail = {})
+[[noreturn]] void fail(const char* what, const std::string& detail = {})
 {
     std::fprintf(stderr, "fuzz_SettingsFile: %s\n%s\n", what, detail.c_str());
     std::abort();
 }
 
-std::string Shown(const std::string& s)
+std::string shown(const std::string& s)
 {
     std::string out = "\"";
     for (unsigned char c : s) {
@@ -49,7 +49,7 @@ std::string Shown(const std::string& s)
 
 // A folder of this process's own on a RAM disk where there is one, removed at exit. The path is
 // never destroyed, so the exit handler can still use it.
-const fs::path& Folder()
+const fs::path& folder()
 {
     static const fs::path& folder = *[] {
         fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
@@ -65,14 +65,14 @@ const fs::path& Folder()
     return folder;
 }
 
-std::string FileBytes(const fs::path& file)
+std::string fileBytes(const fs::path& file)
 {
-    return tavrin::atomic_file::ReadAll(file).value_or(std::string());
+    return tavrin::atomic_file::readAll(file).value_or(std::string());
 }
 
 enum class Encoding { Plain, Utf8Bom, Utf16Le, Utf16Be };
 
-Encoding EncodingOf(const std::string& bytes)
+Encoding encodingOf(const std::string& bytes)
 {
     if (bytes.starts_with("\xFF\xFE")) return Encoding::Utf16Le;
     if (bytes.starts_with("\xFE\xFF")) return Encoding::Utf16Be;
@@ -88,9 +88,9 @@ struct FileText {
     std::string bytes; // the bytes of a byte file, the odd last byte of a UTF-16 one
 };
 
-FileText TextOf(const std::string& file)
+FileText textOf(const std::string& file)
 {
-    FileText text{EncodingOf(file), {}, {}};
+    FileText text{encodingOf(file), {}, {}};
     if (text.encoding != Encoding::Utf16Le && text.encoding != Encoding::Utf16Be) {
         text.bytes = file;
         return text;
@@ -107,7 +107,7 @@ FileText TextOf(const std::string& file)
 
 // The file's bytes in the given encoding. For UTF-16 each byte of `text` becomes a unit, except
 // that 0xFF and the two bytes after it make one unit of any value (lone surrogates included).
-std::string Encoded(Encoding encoding, const std::string& text, bool oddByte)
+std::string encoded(Encoding encoding, const std::string& text, bool oddByte)
 {
     if (encoding == Encoding::Plain) return text;
     if (encoding == Encoding::Utf8Bom) return "\xEF\xBB\xBF" + text;
@@ -129,7 +129,7 @@ std::string Encoded(Encoding encoding, const std::string& text, bool oddByte)
 
 // Lines with their own line ends (CR, LF or CR LF), exactly as on disk.
 template <typename Text>
-std::vector<Text> Lines(const Text& text)
+std::vector<Text> lines(const Text& text)
 {
     std::vector<Text> lines;
     std::size_t pos = 0;
@@ -144,7 +144,7 @@ std::vector<Text> Lines(const Text& text)
 }
 
 template <typename Text>
-Text LineEnd(const Text& line)
+Text lineEnd(const Text& line)
 {
     std::size_t n = 0;
     while (n < line.size() && n < 2 && (line[line.size() - 1 - n] == '\n' || line[line.size() - 1 - n] == '\r')) ++n;
@@ -152,7 +152,7 @@ Text LineEnd(const Text& line)
 }
 
 template <typename Text>
-bool IsCrLf(const Text& end)
+bool isCrLf(const Text& end)
 {
     return end.size() == 2 && end[0] == '\r' && end[1] == '\n';
 }
@@ -161,11 +161,11 @@ bool IsCrLf(const Text& end)
 // added to a last line that had none), or with one or two lines added (the old last line
 // gaining a CR LF first when it had no line end).
 template <typename Text>
-bool OnlyOneLineTouched(const Text& before, const Text& after)
+bool onlyOneLineTouched(const Text& before, const Text& after)
 {
     if (before == after) return true;
-    auto a = Lines(before);
-    auto b = Lines(after);
+    auto a = lines(before);
+    auto b = lines(after);
     std::size_t i = 0;
     while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
     auto tailsMatch = [&](std::size_t from, std::size_t shift) {
@@ -176,11 +176,11 @@ bool OnlyOneLineTouched(const Text& before, const Text& after)
         return true;
     };
     if (i < a.size() && i < b.size() && a.size() == b.size() && tailsMatch(i + 1, 0) &&
-        (LineEnd(a[i]) == LineEnd(b[i]) || (i + 1 == a.size() && LineEnd(a[i]).empty() && IsCrLf(LineEnd(b[i]))))) {
+        (lineEnd(a[i]) == lineEnd(b[i]) || (i + 1 == a.size() && lineEnd(a[i]).empty() && isCrLf(lineEnd(b[i]))))) {
         return true; // rewritten in place
     }
-    if (i + 1 == a.size() && LineEnd(a[i]).empty() && b.size() > i && b[i].size() == a[i].size() + 2 &&
-        b[i].starts_with(a[i]) && IsCrLf(LineEnd(b[i]))) {
+    if (i + 1 == a.size() && lineEnd(a[i]).empty() && b.size() > i && b[i].size() == a[i].size() + 2 &&
+        b[i].starts_with(a[i]) && isCrLf(lineEnd(b[i]))) {
         return b.size() - a.size() <= 2; // last line completed, then lines added at the end
     }
     for (std::size_t shift = 1; shift <= 2; ++shift) {
@@ -189,41 +189,41 @@ bool OnlyOneLineTouched(const Text& before, const Text& after)
     return false;
 }
 
-bool SameShape(const std::string& before, const std::string& after, std::string& why)
+bool sameShape(const std::string& before, const std::string& after, std::string& why)
 {
-    const FileText a = TextOf(before), b = TextOf(after);
+    const FileText a = textOf(before), b = textOf(after);
     if (!before.empty() && a.encoding != b.encoding) return why = "the file changed its encoding", false;
     if (a.encoding == Encoding::Utf16Le || a.encoding == Encoding::Utf16Be) {
         if (a.bytes != b.bytes) return why = "the odd last byte was not kept", false;
-        if (!OnlyOneLineTouched(a.units, b.units)) return why = "a write touched other lines", false;
+        if (!onlyOneLineTouched(a.units, b.units)) return why = "a write touched other lines", false;
         return true;
     }
-    if (!OnlyOneLineTouched(a.bytes, b.bytes)) return why = "a write touched other lines", false;
-    if (a.encoding == Encoding::Utf8Bom && tavrin::codec::IsValidUtf8(a.bytes) && !tavrin::codec::IsValidUtf8(b.bytes))
+    if (!onlyOneLineTouched(a.bytes, b.bytes)) return why = "a write touched other lines", false;
+    if (a.encoding == Encoding::Utf8Bom && tavrin::codec::isValidUtf8(a.bytes) && !tavrin::codec::isValidUtf8(b.bytes))
         return why = "a UTF-8 file took bytes that are not UTF-8", false;
     return true;
 }
 
-std::size_t Utf8Chars(const std::string& s)
+std::size_t utf8Chars(const std::string& s)
 {
     std::size_t n = 0;
     for (unsigned char c : s) n += (c & 0xC0) != 0x80;
     return n;
 }
 
-std::size_t Utf8Length(unsigned char lead)
+std::size_t utf8Length(unsigned char lead)
 {
     return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
 // The longest start of UTF-8 text whose GB18030 form takes at most 2047 bytes (a character
 // GB18030 lacks is stored as its UTF-8 bytes).
-std::string WithinLimit(const std::string& v)
+std::string withinLimit(const std::string& v)
 {
     static iconv_t toGb = iconv_open("GB18030", "UTF-8");
     std::size_t pos = 0, taken = 0;
     while (pos < v.size()) {
-        std::size_t len = Utf8Length(static_cast<unsigned char>(v[pos]));
+        std::size_t len = utf8Length(static_cast<unsigned char>(v[pos]));
         char buf[16];
         char* src = const_cast<char*>(v.data() + pos);
         std::size_t srcLeft = len, dstLeft = sizeof buf;
@@ -237,22 +237,22 @@ std::string WithinLimit(const std::string& v)
     return v.substr(0, pos);
 }
 
-bool IsBlank(char c)
+bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v';
 }
 
 // What a read gives for a written value: blanks around it dropped, then one pair of quotes,
 // then at most 2047 bytes of its GB18030 form.
-std::string Expected(std::string v)
+std::string expected(std::string v)
 {
-    while (!v.empty() && IsBlank(v.front())) v.erase(0, 1);
-    while (!v.empty() && IsBlank(v.back())) v.pop_back();
+    while (!v.empty() && isBlank(v.front())) v.erase(0, 1);
+    while (!v.empty() && isBlank(v.back())) v.pop_back();
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
-    return WithinLimit(v);
+    return withinLimit(v);
 }
 
-bool SameName(const std::string& a, const std::string& b)
+bool sameName(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -263,7 +263,7 @@ bool SameName(const std::string& a, const std::string& b)
 }
 
 // Section and key names as callers use them: no blanks at the ends, none of "=[];" or line ends.
-std::string Name(FuzzedDataProvider& in)
+std::string name(FuzzedDataProvider& in)
 {
     static const char* const known[] = {"set", "SET", "time", "Time", "oneover", "labelfontname", "showled",
                                         "a", "b c", "宋体", "k.1"};
@@ -278,7 +278,7 @@ std::string Name(FuzzedDataProvider& in)
 }
 
 // A name as a caller may pass it: with blanks around it now and then.
-std::string Padded(FuzzedDataProvider& in, const std::string& name)
+std::string padded(FuzzedDataProvider& in, const std::string& name)
 {
     static const char* const pads[] = {"", "", "", " ", "\t", "\v", " \v\t"};
     auto pad = [&] { return std::string(pads[in.ConsumeIntegralInRange<std::size_t>(0, std::size(pads) - 1)]); };
@@ -287,7 +287,7 @@ std::string Padded(FuzzedDataProvider& in, const std::string& name)
 }
 
 // Values as callers write them: UTF-8 text without line ends, quotes, blanks and ";#=[]" included.
-std::string Value(FuzzedDataProvider& in)
+std::string value(FuzzedDataProvider& in)
 {
     static const char* const pieces[] = {"a", "Z", "0", "9", "-", " ", "\t", "\v", "\"", "'", ";", "#", "=", "[", "]",
                                          "\\", "$", "宋", "体", "微", "软", "雅", "黑", "é", "€", "😀", "ü", "\x7F"};
@@ -302,54 +302,54 @@ std::string Value(FuzzedDataProvider& in)
     return value;
 }
 
-void CheckedWrite(tavrin::SettingsFile& file, FuzzedDataProvider& in)
+void checkedWrite(tavrin::SettingsFile& file, FuzzedDataProvider& in)
 {
-    std::string section = Name(in), key = Name(in), value = Value(in);
-    std::string probeSection = Name(in), probeKey = Name(in);
-    const bool probeIsTarget = SameName(section, probeSection) && SameName(key, probeKey);
-    std::string probeBefore = file.ReadText(Padded(in, probeSection), Padded(in, probeKey), "\x01");
-    std::string before = FileBytes(file.Path());
+    std::string section = name(in), key = name(in), written = value(in);
+    std::string probeSection = name(in), probeKey = name(in);
+    const bool probeIsTarget = sameName(section, probeSection) && sameName(key, probeKey);
+    std::string probeBefore = file.readText(padded(in, probeSection), padded(in, probeKey), "\x01");
+    std::string before = fileBytes(file.path());
 
-    file.WriteText(Padded(in, section), Padded(in, key), value);
+    file.writeText(padded(in, section), padded(in, key), written);
 
-    std::string after = FileBytes(file.Path());
-    const std::string call = "[" + section + "] " + key + "=" + Shown(value);
+    std::string after = fileBytes(file.path());
+    const std::string call = "[" + section + "] " + key + "=" + shown(written);
     std::string why;
-    if (!SameShape(before, after, why)) Fail(why.c_str(), call + "\nbefore " + Shown(before) + "\nafter  " + Shown(after));
-    std::string read = file.ReadText(Padded(in, section), Padded(in, key), "\x01");
-    if (read != Expected(value)) Fail("a written value reads back otherwise", call + "\nread " + Shown(read) + "\nfile " + Shown(after));
-    if (!probeIsTarget && file.ReadText(probeSection, probeKey, "\x01") != probeBefore) Fail("a write changed another key", call + " probe [" + probeSection + "] " + probeKey);
+    if (!sameShape(before, after, why)) fail(why.c_str(), call + "\nbefore " + shown(before) + "\nafter  " + shown(after));
+    std::string read = file.readText(padded(in, section), padded(in, key), "\x01");
+    if (read != expected(written)) fail("a written value reads back otherwise", call + "\nread " + shown(read) + "\nfile " + shown(after));
+    if (!probeIsTarget && file.readText(probeSection, probeKey, "\x01") != probeBefore) fail("a write changed another key", call + " probe [" + probeSection + "] " + probeKey);
 }
 
-void CheckedRead(const tavrin::SettingsFile& file, FuzzedDataProvider& in)
+void checkedRead(const tavrin::SettingsFile& file, FuzzedDataProvider& in)
 {
-    std::string section = Padded(in, Name(in)), key = Padded(in, Name(in));
-    std::string text = file.ReadText(section, key, "");
-    if (Utf8Chars(text) > 2047) Fail("a read gave more than 2047 characters", Shown(text));
+    std::string section = padded(in, name(in)), key = padded(in, name(in));
+    std::string text = file.readText(section, key, "");
+    if (utf8Chars(text) > 2047) fail("a read gave more than 2047 characters", shown(text));
     // A default comes back without its trailing blanks; a present value whatever the default.
-    std::string first = file.ReadText(section, key, "\x01 \v"), second = file.ReadText(section, key, "\x02\t");
+    std::string first = file.readText(section, key, "\x01 \v"), second = file.readText(section, key, "\x02\t");
     const bool absent = first != second;
     if (absent ? first != "\x01" || second != "\x02" || !text.empty() : first != text)
-        Fail("a read's default came back otherwise", Shown(first) + " " + Shown(second) + " " + Shown(text));
+        fail("a read's default came back otherwise", shown(first) + " " + shown(second) + " " + shown(text));
     std::int32_t def = in.ConsumeIntegral<std::int32_t>();
     std::string number = text;
     if (number.size() > 2 && (number.starts_with("0x") || number.starts_with("0X"))) number.replace(0, 2, "$");
-    if (file.ReadNumber(section, key, def) != tavrin::TryStrToInt(number).value_or(def)) std::abort();
+    if (file.readNumber(section, key, def) != tavrin::tryStrToInt(number).value_or(def)) std::abort();
 }
 
-void RefusedWrite(tavrin::SettingsFile& file, FuzzedDataProvider& in)
+void refusedWrite(tavrin::SettingsFile& file, FuzzedDataProvider& in)
 {
-    std::string before = FileBytes(file.Path());
-    if (!fs::exists(file.Path())) return;
-    ::chmod(file.Path().c_str(), 0444);
+    std::string before = fileBytes(file.path());
+    if (!fs::exists(file.path())) return;
+    ::chmod(file.path().c_str(), 0444);
     bool refused = false;
     try {
-        file.WriteText(Name(in), Name(in), Value(in) + "!");
+        file.writeText(name(in), name(in), value(in) + "!");
     } catch (const tavrin::WriteError& e) {
-        refused = std::string(e.what()) == "Unable to write to " + file.Path().string();
+        refused = std::string(e.what()) == "Unable to write to " + file.path().string();
     }
-    ::chmod(file.Path().c_str(), 0644);
-    if (!refused || FileBytes(file.Path()) != before) std::abort();
+    ::chmod(file.path().c_str(), 0644);
+    if (!refused || fileBytes(file.path()) != before) std::abort();
 }
 
 // Whether a folder without write permission refuses this process a new file (found out once,
@@ -358,22 +358,22 @@ bool readOnlyFoldersBind = false;
 
 // A write in a folder that takes no new file: an existing set.ini is rewritten in place and
 // must pass every check of a write; with no set.ini the write is refused and creates nothing.
-void WriteInReadOnlyFolder(tavrin::SettingsFile& file, FuzzedDataProvider& in)
+void writeInReadOnlyFolder(tavrin::SettingsFile& file, FuzzedDataProvider& in)
 {
     if (!readOnlyFoldersBind) return;
-    ::chmod(Folder().c_str(), 0555);
-    if (fs::exists(file.Path())) {
-        CheckedWrite(file, in);
+    ::chmod(folder().c_str(), 0555);
+    if (fs::exists(file.path())) {
+        checkedWrite(file, in);
     } else {
         bool refused = false;
         try {
-            file.WriteText(Name(in), Name(in), Value(in));
+            file.writeText(name(in), name(in), value(in));
         } catch (const tavrin::WriteError& e) {
-            refused = std::string(e.what()) == "Unable to write to " + file.Path().string();
+            refused = std::string(e.what()) == "Unable to write to " + file.path().string();
         }
-        if (!refused || fs::exists(file.Path())) Fail("a write into a read-only folder without set.ini was not refused");
+        if (!refused || fs::exists(file.path())) fail("a write into a read-only folder without set.ini was not refused");
     }
-    ::chmod(Folder().c_str(), 0755);
+    ::chmod(folder().c_str(), 0755);
 }
 
 } // namespace
@@ -390,10 +390,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
             ::syscall(SYS_capset, &header, caps);
         }
     }
-    const fs::path probe = Folder() / "probe";
-    ::chmod(Folder().c_str(), 0555);
+    const fs::path probe = folder() / "probe";
+    ::chmod(folder().c_str(), 0555);
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    ::chmod(Folder().c_str(), 0755);
+    ::chmod(folder().c_str(), 0755);
     readOnlyFoldersBind = fd < 0;
     if (fd >= 0) {
         ::close(fd);
@@ -406,42 +406,42 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider in(data, size);
-    const fs::path path = Folder() / "set.ini";
-    for (const auto& entry : fs::directory_iterator(Folder())) fs::remove(entry.path());
+    const fs::path path = folder() / "set.ini";
+    for (const auto& entry : fs::directory_iterator(folder())) fs::remove(entry.path());
 
     if (in.ConsumeBool()) {
         const auto encoding = static_cast<Encoding>(in.ConsumeIntegralInRange(0, 3));
         const bool oddByte = in.ConsumeBool();
-        std::string bytes = Encoded(encoding, in.ConsumeRandomLengthString(4096), oddByte);
+        std::string bytes = encoded(encoding, in.ConsumeRandomLengthString(4096), oddByte);
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     tavrin::SettingsFile file(path);
-    if (in.ConsumeBool()) file.BatchWrites();
+    if (in.ConsumeBool()) file.batchWrites();
 
     for (int step = 0; step < 16 && in.remaining_bytes() > 0; ++step) {
         switch (in.ConsumeIntegralInRange(0, 6)) {
-        case 0: CheckedRead(file, in); break;
+        case 0: checkedRead(file, in); break;
         case 1:
-        case 2: CheckedWrite(file, in); break;
+        case 2: checkedWrite(file, in); break;
         case 3: {
-            std::string section = Name(in), key = Name(in);
+            std::string section = name(in), key = name(in);
             std::int32_t value = in.ConsumeIntegral<std::int32_t>();
-            file.WriteNumber(section, key, value);
-            if (file.ReadNumber(section, key, value ^ 1) != value) std::abort();
+            file.writeNumber(section, key, value);
+            if (file.readNumber(section, key, value ^ 1) != value) std::abort();
             break;
         }
         case 4: {
-            std::string section = Name(in), key = Name(in);
+            std::string section = name(in), key = name(in);
             bool value = in.ConsumeBool();
-            file.WriteFlag(section, key, value);
-            if (file.ReadFlag(section, key, !value) != value) std::abort();
+            file.writeFlag(section, key, value);
+            if (file.readFlag(section, key, !value) != value) std::abort();
             break;
         }
-        case 5: RefusedWrite(file, in); break;
-        case 6: WriteInReadOnlyFolder(file, in); break;
+        case 5: refusedWrite(file, in); break;
+        case 6: writeInReadOnlyFolder(file, in); break;
         }
         // A finished write leaves no temporary file behind.
-        for (const auto& entry : fs::directory_iterator(Folder())) {
+        for (const auto& entry : fs::directory_iterator(folder())) {
             if (entry.path().filename() != "set.ini") std::abort();
         }
     }

@@ -13,7 +13,7 @@ Application::Application(int& argc, char** argv)
     if (qtWords_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtWords_);
     // Every window without an icon of its own shows this one: the main window, the dialogs, the boxes.
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(programIcon());
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
@@ -21,13 +21,13 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        ReportCurrentException();
+        reportCurrentException();
         // The handler stopped at its failing step; the event counts as dealt with.
         return true;
     }
 }
 
-void ReportCurrentException()
+void reportCurrentException()
 {
     const std::exception_ptr current = std::current_exception();
     if (!current)
@@ -42,7 +42,7 @@ void ReportCurrentException()
     }
     // A failure while reporting must not escape notify: Qt would end the program.
     try {
-        ShowErrorReport(message);
+        showErrorReport(message);
     } catch (...) {
         qWarning("Tavrin: error report failed for: %s", qUtf8Printable(message));
     }

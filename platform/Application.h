@@ -23,17 +23,17 @@ private:
 };
 
 // Shows the error report for the exception being handled (call from a catch block).
-void ReportCurrentException();
+void reportCurrentException();
 
 // Runs `handler`, sending any exception it throws to the error report: the handler stops at
 // the failing step and the program goes on. For entry points that bypass notify (direct calls).
 template <typename F>
-void Guarded(F&& handler)
+void guarded(F&& handler)
 {
     try {
         handler();
     } catch (...) {
-        ReportCurrentException();
+        reportCurrentException();
     }
 }
 
@@ -41,7 +41,7 @@ void Guarded(F&& handler)
 // Handlers never guard themselves; whoever calls one does, a connection through this and an
 // event override or a constructor through Guarded.
 template <typename T, typename... Args>
-auto GuardedSlot(T* receiver, void (T::*handler)(Args...))
+auto guardedSlot(T* receiver, void (T::*handler)(Args...))
 {
-    return [receiver, handler](Args... args) { Guarded([&] { (receiver->*handler)(args...); }); };
+    return [receiver, handler](Args... args) { guarded([&] { (receiver->*handler)(args...); }); };
 }

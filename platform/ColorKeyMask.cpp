@@ -1,4 +1,4 @@
-// DrawnRegion: one pass over the pixels, runs of drawn pixels merged into bands of equal rows.
+// drawnRegion: one pass over the pixels, runs of drawn pixels merged into bands of equal rows.
 #include "ColorKeyMask.h"
 
 #include <vector>
@@ -6,7 +6,7 @@
 namespace {
 
 // Exact comparison needs whole 32-bit pixels.
-QImage As32Bit(const QImage& image)
+QImage as32Bit(const QImage& image)
 {
     switch (image.format()) {
     case QImage::Format_RGB32:
@@ -21,11 +21,11 @@ QImage As32Bit(const QImage& image)
 
 } // namespace
 
-QRegion DrawnRegion(const QImage& image, const QColor& key)
+QRegion drawnRegion(const QImage& image, const QColor& key)
 {
     if (image.isNull())
         return {};
-    const QImage pixels = As32Bit(image);
+    const QImage pixels = as32Bit(image);
     const QRgb opaqueKey = key.rgb();
     const auto drawn = [opaqueKey](QRgb p) { return qAlpha(p) != 0 && p != opaqueKey; };
 

@@ -7,5 +7,5 @@
 
 // The region of the pixels of `image` that are drawn: neither fully transparent nor exactly the
 // opaque `key`. In the image's own (device) pixels, counted from its top-left corner.
-QRegion DrawnRegion(const QImage& image, const QColor& key);
+QRegion drawnRegion(const QImage& image, const QColor& key);
 

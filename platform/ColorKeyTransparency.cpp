@@ -16,19 +16,19 @@
 
 namespace {
 
-const ColorKeyTransparency* Find(const QWidget* widget)
+const ColorKeyTransparency* find(const QWidget* widget)
 {
     return widget->window()->findChild<ColorKeyTransparency*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-QPoint DevicePoint(QPoint logical, qreal dpr)
+QPoint devicePoint(QPoint logical, qreal dpr)
 {
     return QPoint(qRound(logical.x() * dpr), qRound(logical.y() * dpr));
 }
 
 } // namespace
 
-ColorKeyTransparency& ColorKeyTransparency::Of(QWidget* window)
+ColorKeyTransparency& ColorKeyTransparency::of(QWidget* window)
 {
     window = window->window();
     auto* found = window->findChild<ColorKeyTransparency*>(QString(), Qt::FindDirectChildrenOnly);
@@ -44,51 +44,51 @@ ColorKeyTransparency::ColorKeyTransparency(QWidget* window) : QObject(window), w
         window_->setAttribute(Qt::WA_TranslucentBackground);
 }
 
-bool ColorKeyTransparency::PaintsAway(const QWidget* widget, const QColor& colour)
+bool ColorKeyTransparency::paintsAway(const QWidget* widget, const QColor& colour)
 {
-    const ColorKeyTransparency* transparency = Find(widget);
-    return transparency && transparency->KeyedAway(colour);
+    const ColorKeyTransparency* transparency = find(widget);
+    return transparency && transparency->keyedAway(colour);
 }
 
-bool ColorKeyTransparency::KeyedAway(const QColor& colour) const
+bool ColorKeyTransparency::keyedAway(const QColor& colour) const
 {
     return method_ == Method::Blended && colour.rgb() == key_.rgb();
 }
 
-void ColorKeyTransparency::SetKey(const QColor& key)
+void ColorKeyTransparency::setKey(const QColor& key)
 {
     const QColor rgb = key.toRgb();
     if (rgb == key_)
         return;
     key_ = rgb;
     if (method_ == Method::Blended)
-        RepaintAll();
+        repaintAll();
     if (enabled_)
-        ChooseMethod();
+        chooseMethod();
 }
 
-void ColorKeyTransparency::SetEnabled(bool enabled)
+void ColorKeyTransparency::setEnabled(bool enabled)
 {
     if (enabled == enabled_)
         return;
     enabled_ = enabled;
-    Follow(window_, enabled_);
+    follow(window_, enabled_);
     if (enabled_)
         QCoreApplication::instance()->installNativeEventFilter(this);
     else
         QCoreApplication::instance()->removeNativeEventFilter(this);
     if (!enabled_)
         delete compositor_;
-    ChooseMethod();
+    chooseMethod();
 }
 
-WId ColorKeyTransparency::NativeWindow() const
+WId ColorKeyTransparency::nativeWindow() const
 {
     const QWindow* handle = window_->windowHandle();
     return handle && handle->handle() ? handle->winId() : 0;
 }
 
-void ColorKeyTransparency::Follow(QWidget* widget, bool follow)
+void ColorKeyTransparency::follow(QWidget* widget, bool follow)
 {
     const auto apply = [this, follow](QWidget* w) {
         if (follow)
@@ -102,7 +102,7 @@ void ColorKeyTransparency::Follow(QWidget* widget, bool follow)
             apply(child);
 }
 
-void ColorKeyTransparency::RepaintAll()
+void ColorKeyTransparency::repaintAll()
 {
     // Each widget for itself: an update of the window alone leaves children Qt takes for
     // opaque as they are.
@@ -112,35 +112,35 @@ void ColorKeyTransparency::RepaintAll()
             child->update();
 }
 
-void ColorKeyTransparency::ChooseMethod()
+void ColorKeyTransparency::chooseMethod()
 {
-    const WId native = NativeWindow();
+    const WId native = nativeWindow();
     Method method = Method::None;
     if (enabled_) {
-        if (!compositor_ && native && OnX11()) {
+        if (!compositor_ && native && onX11()) {
             compositor_ = new CompositorWatch(native, this);
-            connect(compositor_, &CompositorWatch::Changed, this, [this] { ChooseMethod(); });
+            connect(compositor_, &CompositorWatch::changed, this, [this] { chooseMethod(); });
         }
-        const bool blends = compositor_ && compositor_->Running() && WindowHasAlphaChannel(native);
+        const bool blends = compositor_ && compositor_->running() && windowHasAlphaChannel(native);
         method = blends ? Method::Blended : Method::Shape;
     }
     if (method != method_) {
         // Disabled, the window shows whole and takes the pointer everywhere again.
-        if (native && OnX11() && method == Method::None)
-            ClearWindowShape(native, kind_);
+        if (native && onX11() && method == Method::None)
+            clearWindowShape(native, kind_);
         // Only blending changes what the widgets paint.
         if ((method == Method::Blended) != (method_ == Method::Blended))
-            RepaintAll();
+            repaintAll();
         method_ = method;
         drawn_ = {};
         sendWhole_ = true;
     }
     repainted_ = {};
     if (method_ != Method::None)
-        Repainted(window_->rect());
+        repainted(window_->rect());
 }
 
-void ColorKeyTransparency::Repainted(const QRegion& region)
+void ColorKeyTransparency::repainted(const QRegion& region)
 {
     if (method_ == Method::None || rendering_)
         return;
@@ -151,11 +151,11 @@ void ColorKeyTransparency::Repainted(const QRegion& region)
     updatePosted_ = true;
     QMetaObject::invokeMethod(this, [this] {
         updatePosted_ = false;
-        UpdateShape();
+        updateShape();
     }, Qt::QueuedConnection);
 }
 
-void ColorKeyTransparency::UpdateShape()
+void ColorKeyTransparency::updateShape()
 {
     const QRect area = repainted_.boundingRect() & window_->rect();
     repainted_ = {};
@@ -164,29 +164,29 @@ void ColorKeyTransparency::UpdateShape()
     const qreal dpr = window_->devicePixelRatioF();
     QRegion drawn = drawn_ & QRect(QPoint(), window_->size() * dpr);
     if (!area.isEmpty()) {
-        const QImage pixels = Pixels(area);
-        const QPoint at = DevicePoint(area.topLeft(), dpr);
-        drawn -= QRect(at, pixels.size());
-        drawn += DrawnRegion(pixels, key_).translated(at);
+        const QImage shot = pixels(area);
+        const QPoint at = devicePoint(area.topLeft(), dpr);
+        drawn -= QRect(at, shot.size());
+        drawn += drawnRegion(shot, key_).translated(at);
     }
 
     // Not Qt's window mask: Qt would clip the widgets' repaints to it, and send all of it each time.
-    const WId native = NativeWindow();
-    if (native && OnX11()) {
-        const ShapeKind kind = WantedKind();
+    const WId native = nativeWindow();
+    if (native && onX11()) {
+        const ShapeKind kind = wantedKind();
         if (sendWhole_ || kind != kind_)
-            SetWindowShape(native, kind, drawn);
+            setWindowShape(native, kind, drawn);
         else
-            ChangeWindowShape(native, kind, drawn - drawn_, drawn_ - drawn);
+            changeWindowShape(native, kind, drawn - drawn_, drawn_ - drawn);
         if (kind != kind_)
-            ClearWindowShape(native, kind_);
+            clearWindowShape(native, kind_);
         kind_ = kind;
         sendWhole_ = false;
     }
     drawn_ = std::move(drawn);
 }
 
-ShapeKind ColorKeyTransparency::WantedKind() const
+ShapeKind ColorKeyTransparency::wantedKind() const
 {
     // Blended in a frame, the bounding shape too, which window managers build their frame's
     // shape from: without it, some compositing ones give the frame the pointer over the
@@ -196,22 +196,22 @@ ShapeKind ColorKeyTransparency::WantedKind() const
     return method_ == Method::Shape || framed ? ShapeKind::Bounding : ShapeKind::Input;
 }
 
-void ColorKeyTransparency::FrameChanging(bool frameless)
+void ColorKeyTransparency::frameChanging(bool frameless)
 {
     // The bounding shape goes before the window manager is asked to take the frame away.
     if (!frameless || method_ != Method::Blended || kind_ == ShapeKind::Input)
         return;
-    if (const WId native = NativeWindow(); native && OnX11()) {
-        SetWindowShape(native, ShapeKind::Input, drawn_);
-        ClearWindowShape(native, ShapeKind::Bounding);
+    if (const WId native = nativeWindow(); native && onX11()) {
+        setWindowShape(native, ShapeKind::Input, drawn_);
+        clearWindowShape(native, ShapeKind::Bounding);
     }
     kind_ = ShapeKind::Input;
 }
 
-QImage ColorKeyTransparency::Pixels(const QRect& area)
+QImage ColorKeyTransparency::pixels(const QRect& area)
 {
     const qreal dpr = window_->devicePixelRatioF();
-    const QRect device(DevicePoint(area.topLeft(), dpr), area.size() * dpr);
+    const QRect device(devicePoint(area.topLeft(), dpr), area.size() * dpr);
     // The repaints have just gone to the backing store: reading them there costs no painting.
     QBackingStore* store = window_->backingStore();
     QPaintDevice* painted = store ? store->paintDevice() : nullptr;
@@ -238,22 +238,22 @@ bool ColorKeyTransparency::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::Paint:
         if (auto* widget = qobject_cast<QWidget*>(watched))
-            Repainted(static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(window_, QPoint())));
+            repainted(static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(window_, QPoint())));
         break;
     case QEvent::ChildAdded:
         if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()); child && !child->isWindow())
-            Follow(child, true);
+            follow(child, true);
         break;
     case QEvent::Resize:
         if (watched == window_)
-            Repainted(window_->rect());
+            repainted(window_->rect());
         break;
     case QEvent::WinIdChange:
         // A new native window has none of the old one's shape, and perhaps another visual.
         if (watched == window_) {
             sendWhole_ = true;
             placeInFrame_.reset();
-            ChooseMethod();
+            chooseMethod();
         }
         break;
     default:
@@ -269,21 +269,21 @@ bool ColorKeyTransparency::nativeEventFilter(const QByteArray& eventType, void* 
     // one laid out for the old frame; sent again, the shape is taken up with the new frame.
     // Qt may fold the server's notice of the move into the window manager's synthetic one
     // that follows: the place is asked for.
-    const WId native = NativeWindow();
-    if (!native || method_ == Method::None || !IsX11ConfigureNotify(eventType, message, native))
+    const WId native = nativeWindow();
+    if (!native || method_ == Method::None || !isX11ConfigureNotify(eventType, message, native))
         return false;
-    if (const auto place = X11PlaceInParent(native); place && place != placeInFrame_) {
+    if (const auto place = x11PlaceInParent(native); place && place != placeInFrame_) {
         placeInFrame_ = place;
-        ResendShape();
+        resendShape();
     }
     // Left for Qt to see as well.
     return false;
 }
 
-void ColorKeyTransparency::ResendShape()
+void ColorKeyTransparency::resendShape()
 {
     if (method_ == Method::None)
         return;
     sendWhole_ = true;
-    Repainted(QRegion());
+    repainted(QRegion());
 }

@@ -19,7 +19,7 @@ class QWidget;
 // shows through and clicks there go to whatever is below.
 //
 // Where a compositing manager runs and the window has an alpha channel, the window's widgets
-// paint the key away (PaintsAway), so that their antialiased edges are blended with the
+// paint the key away (paintsAway), so that their antialiased edges are blended with the
 // desktop, and the window takes the pointer only on its drawn pixels. Without one, the key is
 // painted and the window is cut down to the pixels that are not the key. A compositor that
 // starts or stops while the window is see-through switches between the two.
@@ -33,30 +33,30 @@ class ColorKeyTransparency : public QObject, public QAbstractNativeEventFilter {
 public:
     // The transparency of `window`'s top-level window, made on first use and owned by it. Made
     // before the native window exists, it asks for the alpha channel that blending needs.
-    static ColorKeyTransparency& Of(QWidget* window);
+    static ColorKeyTransparency& of(QWidget* window);
 
     // Whether a widget of a see-through window paints `colour` away: leaves the pixels it
     // would paint in it transparent (CompositionMode_Source) instead, so that the window is
     // blended with the desktop there. True for the key while the window is blended.
-    static bool PaintsAway(const QWidget* widget, const QColor& colour);
+    static bool paintsAway(const QWidget* widget, const QColor& colour);
 
-    QColor Key() const { return key_; }
+    QColor key() const { return key_; }
     // A new key takes effect at once while enabled.
-    void SetKey(const QColor& key);
-    bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
+    void setKey(const QColor& key);
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
 
     enum class Method {
         None,    // disabled: the window is shown whole
         Shape,   // the window is cut down to the pixels that are not the key
         Blended, // the key is painted transparent; the pointer goes through it
     };
-    Method CurrentMethod() const { return method_; }
+    Method currentMethod() const { return method_; }
     // The window's pixels that are shown (Shape) or take the pointer (Blended), in device pixels.
-    QRegion DrawnPixels() const { return drawn_; }
+    QRegion drawnPixels() const { return drawn_; }
 
     // To be called just before the window manager's frame is taken away or given back.
-    void FrameChanging(bool frameless);
+    void frameChanging(bool frameless);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,19 +65,19 @@ protected:
 private:
     explicit ColorKeyTransparency(QWidget* window);
 
-    bool KeyedAway(const QColor& colour) const;
-    WId NativeWindow() const; // 0 until the native window exists
-    void Follow(QWidget* widget, bool follow);
-    void ChooseMethod();
-    void RepaintAll();
-    void Repainted(const QRegion& region);
-    void UpdateShape();
+    bool keyedAway(const QColor& colour) const;
+    WId nativeWindow() const; // 0 until the native window exists
+    void follow(QWidget* widget, bool follow);
+    void chooseMethod();
+    void repaintAll();
+    void repainted(const QRegion& region);
+    void updateShape();
     // The shape that the window's drawn pixels go to, for the method and the frame of now.
-    ShapeKind WantedKind() const;
+    ShapeKind wantedKind() const;
     // Sends the whole shape again, unchanged.
-    void ResendShape();
+    void resendShape();
     // The window's pixels in `area`, in device pixels, as they were last painted.
-    QImage Pixels(const QRect& area);
+    QImage pixels(const QRect& area);
 
     QWidget* window_;
     QColor key_ = Qt::black;

@@ -16,13 +16,13 @@ template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 template <typename T>
-Reply<T> Take(T* reply)
+Reply<T> take(T* reply)
 {
     return Reply<T>(reply, &std::free);
 }
 
 // The number of the screen whose root window is `root`.
-int ScreenNumber(xcb_connection_t* c, xcb_window_t root)
+int screenNumber(xcb_connection_t* c, xcb_window_t root)
 {
     int n = 0;
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it), ++n)
@@ -39,15 +39,15 @@ constexpr std::uint32_t OwnerChanges = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELEC
 
 CompositorWatch::CompositorWatch(WId window, QObject* parent) : QObject(parent)
 {
-    xcb_connection_t* c = X11Connection();
+    xcb_connection_t* c = x11Connection();
     if (!c)
         return;
-    const auto geometry = Take(xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), nullptr));
+    const auto geometry = take(xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), nullptr));
     if (!geometry)
         return;
     root_ = geometry->root;
-    const std::string name = "_NET_WM_CM_S" + std::to_string(ScreenNumber(c, root_));
-    const auto atom = Take(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr));
+    const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber(c, root_));
+    const auto atom = take(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr));
     if (!atom)
         return;
     selection_ = atom->atom;
@@ -56,13 +56,13 @@ CompositorWatch::CompositorWatch(WId window, QObject* parent) : QObject(parent)
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
     if (xfixes && xfixes->present) {
         // The server speaks XFixes to a client only after it has asked for the version.
-        Take(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+        take(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
         selectionNotify_ = std::uint8_t(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
         xcb_xfixes_select_selection_input(c, root_, selection_, OwnerChanges);
         watching_ = true;
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    const auto owner = Take(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection_), nullptr));
+    const auto owner = take(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection_), nullptr));
     running_ = owner && owner->owner != XCB_NONE;
 }
 
@@ -71,7 +71,7 @@ CompositorWatch::~CompositorWatch()
     if (!watching_)
         return;
     QCoreApplication::instance()->removeNativeEventFilter(this);
-    if (xcb_connection_t* c = X11Connection()) {
+    if (xcb_connection_t* c = x11Connection()) {
         xcb_xfixes_select_selection_input(c, root_, selection_, 0);
         xcb_flush(c);
     }
@@ -79,14 +79,14 @@ CompositorWatch::~CompositorWatch()
 
 bool CompositorWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    const auto* notice = X11EventAs<xcb_xfixes_selection_notify_event_t>(eventType, message, selectionNotify_);
+    const auto* notice = x11EventAs<xcb_xfixes_selection_notify_event_t>(eventType, message, selectionNotify_);
     if (!notice || notice->selection != selection_)
         return false;
     // A destroyed owner window or a closed owner client leaves the selection without an owner.
     const bool running = notice->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notice->owner != XCB_NONE;
     if (running != running_) {
         running_ = running;
-        emit Changed(running_);
+        emit changed(running_);
     }
     // Left for Qt and any other filter to see as well.
     return false;

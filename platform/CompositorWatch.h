@@ -15,10 +15,10 @@ public:
     CompositorWatch(WId window, QObject* parent);
     ~CompositorWatch() override;
 
-    bool Running() const { return running_; }
+    bool running() const { return running_; }
 
 signals:
-    void Changed(bool running);
+    void changed(bool running);
 
 protected:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;

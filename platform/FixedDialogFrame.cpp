@@ -1,4 +1,4 @@
-// SetFixedDialogFrame: the flags, the fixed size at the first showing, and minimising undone.
+// setFixedDialogFrame: the flags, the fixed size at the first showing, and minimising undone.
 #include "FixedDialogFrame.h"
 #include "FrameOnScreen.h"
 
@@ -30,10 +30,10 @@ protected:
                     dialog_->setFixedSize(dialog_->size());
                 }
                 // Placed here, the dialog is moved: QDialog's own placing does not run.
-                PlaceOnOwner(dialog_, dialog_->parentWidget());
+                placeOnOwner(dialog_, dialog_->parentWidget());
             } else if (event->type() == QEvent::WindowStateChange && dialog_->isMinimized()) {
                 // After the state change has run its course.
-                QTimer::singleShot(0, this, &FixedDialogFrame::BringBack);
+                QTimer::singleShot(0, this, &FixedDialogFrame::bringBack);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -41,7 +41,7 @@ protected:
 
 private:
     // The dialog and every window it belongs to, the outermost first so the dialog ends on top.
-    void BringBack()
+    void bringBack()
     {
         std::vector<QPointer<QWidget>> windows;
         for (QWidget* w = dialog_; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
@@ -59,7 +59,7 @@ private:
 
 } // namespace
 
-void SetFixedDialogFrame(QDialog* dialog)
+void setFixedDialogFrame(QDialog* dialog)
 {
     new FixedDialogFrame(dialog);
 }

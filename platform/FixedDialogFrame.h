@@ -9,4 +9,4 @@ class QDialog;
 // window managers offer minimise whatever a window asks (openbox does), and minimise a dialog
 // together with the window it belongs to: the dialog and that window then come straight back,
 // since a modal dialog out of sight leaves a window that no longer reacts.
-void SetFixedDialogFrame(QDialog* dialog);
+void setFixedDialogFrame(QDialog* dialog);

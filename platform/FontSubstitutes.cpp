@@ -25,7 +25,7 @@ struct Entry {
     QStringList candidates;
 };
 
-const std::array<Entry, 4>& Table()
+const std::array<Entry, 4>& table()
 {
     static const std::array<Entry, 4> table = {{
         {{QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("新宋体"), QStringLiteral("NSimSun"),
@@ -40,7 +40,7 @@ const std::array<Entry, 4>& Table()
     return table;
 }
 
-QStringList Installed(const QStringList& candidates, const QStringList& installed)
+QStringList onlyInstalled(const QStringList& candidates, const QStringList& installed)
 {
     QStringList found;
     for (const QString& c : candidates)
@@ -49,7 +49,7 @@ QStringList Installed(const QStringList& candidates, const QStringList& installe
     return found;
 }
 
-bool IsOtherRegionCjkFace(const QString& family)
+bool isOtherRegionCjkFace(const QString& family)
 {
     if (!family.contains(QLatin1String("CJK"), Qt::CaseInsensitive))
         return false;
@@ -61,46 +61,46 @@ bool IsOtherRegionCjkFace(const QString& family)
 
 } // namespace
 
-QStringList ChineseFontSubstitutes(const QString& family, const QStringList& installed)
+QStringList chineseFontSubstitutes(const QString& family, const QStringList& installed)
 {
-    for (const Entry& e : Table())
+    for (const Entry& e : table())
         if (e.names.contains(family, Qt::CaseInsensitive))
-            return Installed(e.candidates, installed);
+            return onlyInstalled(e.candidates, installed);
     return {};
 }
 
-QStringList ChineseFontSubstitutes(const QString& family)
+QStringList chineseFontSubstitutes(const QString& family)
 {
-    return ChineseFontSubstitutes(family, InstalledFontFamilies());
+    return chineseFontSubstitutes(family, installedFontFamilies());
 }
 
-QStringList WindowsChineseFontNames()
+QStringList windowsChineseFontNames()
 {
     QStringList names;
-    for (const Entry& e : Table())
+    for (const Entry& e : table())
         names += e.names;
     return names;
 }
 
-void InstallFontSubstitutes()
+void installFontSubstitutes()
 {
-    const QStringList installed = InstalledFontFamilies();
-    for (const QString& name : WindowsChineseFontNames()) {
+    const QStringList installed = installedFontFamilies();
+    for (const QString& name : windowsChineseFontNames()) {
         QFont::removeSubstitutions(name);
-        const QStringList subs = ChineseFontSubstitutes(name, installed);
+        const QStringList subs = chineseFontSubstitutes(name, installed);
         if (!subs.isEmpty())
             QFont::insertSubstitutions(name, subs);
     }
 
     // Menus and message boxes draw in the default font; Han characters it lacks would come
     // from fontconfig's choice for the locale, a Japanese face in a non-Chinese one.
-    const QStringList sans = Installed(kSans, installed);
+    const QStringList sans = onlyInstalled(kSans, installed);
     if (sans.isEmpty())
         return;
     QFont font = QApplication::font();
-    const QString resolved = FamilyWithoutFoundry(QFontInfo(font).family());
+    const QString resolved = familyWithoutFoundry(QFontInfo(font).family());
     QStringList families;
-    if (!IsOtherRegionCjkFace(resolved) && !sans.contains(resolved, Qt::CaseInsensitive))
+    if (!isOtherRegionCjkFace(resolved) && !sans.contains(resolved, Qt::CaseInsensitive))
         families << resolved;
     families += sans;
     if (font.families() != families) {

@@ -13,51 +13,51 @@
 
 namespace {
 
-std::optional<QMargins> TitledFrame(const QWidget* window)
+std::optional<QMargins> titledFrame(const QWidget* window)
 {
     if (!window || !window->isVisible())
         return std::nullopt;
-    const auto frame = X11FrameExtents(window->windowHandle());
+    const auto frame = x11FrameExtents(window->windowHandle());
     // Without a title bar the window is undecorated for now.
-    if (!frame || !HasTitleBar(*frame))
+    if (!frame || !hasTitleBar(*frame))
         return std::nullopt;
     return frame;
 }
 
 } // namespace
 
-QRect ClientWithFrameWithin(QRect client, const QMargins& frame, const QRect& area)
+QRect clientWithFrameWithin(QRect client, const QMargins& frame, const QRect& area)
 {
     const QRect framed = client.marginsAdded(frame);
-    const tavrin::ScreenPoint at = tavrin::MoveInside({framed.x(), framed.y(), framed.width(), framed.height()},
+    const tavrin::ScreenPoint at = tavrin::moveInside({framed.x(), framed.y(), framed.width(), framed.height()},
                                                       {area.x(), area.y(), area.width(), area.height()});
     client.moveTopLeft(QPoint(at.X + frame.left(), at.Y + frame.top()));
     return client;
 }
 
-QFont TitleFont()
+QFont titleFont()
 {
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
     return font;
 }
 
-int GuessedTitleBarHeight()
+int guessedTitleBarHeight()
 {
-    return QFontMetrics(TitleFont()).height() + 8;
+    return QFontMetrics(titleFont()).height() + 8;
 }
 
-QMargins ExpectedDialogFrame(const QWidget* owner)
+QMargins expectedDialogFrame(const QWidget* owner)
 {
-    if (const auto frame = TitledFrame(owner ? owner->window() : nullptr))
+    if (const auto frame = titledFrame(owner ? owner->window() : nullptr))
         return *frame;
     for (const QWidget* window : QApplication::topLevelWidgets())
-        if (const auto frame = TitledFrame(window))
+        if (const auto frame = titledFrame(window))
             return *frame;
-    return QMargins(0, GuessedTitleBarHeight(), 0, 0);
+    return QMargins(0, guessedTitleBarHeight(), 0, 0);
 }
 
-void PlaceOnOwner(QWidget* window, const QWidget* owner)
+void placeOnOwner(QWidget* window, const QWidget* owner)
 {
     if (!owner || !owner->screen())
         return;
@@ -65,5 +65,5 @@ void PlaceOnOwner(QWidget* window, const QWidget* owner)
     // The client's geometry: the window manager puts the client there and its frame around it.
     QRect placed(QPoint(), window->size());
     placed.moveCenter(QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size()).center());
-    window->setGeometry(ClientWithFrameWithin(placed, ExpectedDialogFrame(owner), owner->screen()->availableGeometry()));
+    window->setGeometry(clientWithFrameWithin(placed, expectedDialogFrame(owner), owner->screen()->availableGeometry()));
 }

@@ -3,18 +3,18 @@
 #include <QFontDatabase>
 #include <QRegularExpression>
 
-QString FamilyWithoutFoundry(const QString& family)
+QString familyWithoutFoundry(const QString& family)
 {
     static const QRegularExpression foundry(QStringLiteral(" \\[[^\\]]*\\]$"));
     return QString(family).remove(foundry);
 }
 
-QStringList InstalledFontFamilies()
+QStringList installedFontFamilies()
 {
     QStringList families;
     for (const QString& family : QFontDatabase::families())
         if (!QFontDatabase::isPrivateFamily(family))
-            families << FamilyWithoutFoundry(family);
+            families << familyWithoutFoundry(family);
     families.removeDuplicates();
     return families;
 }

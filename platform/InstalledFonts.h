@@ -6,8 +6,8 @@
 
 // `family` without the foundry fontconfig appends to a family it finds in several foundries
 // ("C059 [urw]" is "C059"): the name alone finds the family.
-QString FamilyWithoutFoundry(const QString& family);
+QString familyWithoutFoundry(const QString& family);
 
 // The font database's families, each once and without its foundry; private families (a
 // platform's own interface faces) are left out.
-QStringList InstalledFontFamilies();
+QStringList installedFontFamilies();

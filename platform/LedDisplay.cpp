@@ -37,7 +37,7 @@ constexpr Glyph kColon = {0b00000, 0b00000, 0b00100, 0b00000, 0b00100, 0b00000, 
 constexpr Glyph kMinus = {0b00000, 0b00000, 0b00000, 0b11111, 0b00000, 0b00000, 0b00000};
 constexpr Glyph kBlank = {};
 
-const Glyph& GlyphFor(QChar ch)
+const Glyph& glyphFor(QChar ch)
 {
     const char16_t u = ch.unicode();
     if (u >= u'0' && u <= u'9')
@@ -59,7 +59,7 @@ LedDisplay::LedDisplay(QWidget* parent)
     setAccessibleName(caption_);
 }
 
-void LedDisplay::SetCaption(const QString& caption)
+void LedDisplay::setCaption(const QString& caption)
 {
     if (caption == caption_)
         return;
@@ -67,7 +67,7 @@ void LedDisplay::SetCaption(const QString& caption)
     if (caption.size() == caption_.size()) {
         for (int i = 0; i < int(caption.size()); ++i)
             if (caption[i] != caption_[i])
-                update(CellRect(i));
+                update(cellRect(i));
     } else {
         update();
     }
@@ -75,32 +75,32 @@ void LedDisplay::SetCaption(const QString& caption)
     setAccessibleName(caption_);
 }
 
-void LedDisplay::SetSegOnColor(const QColor& c)
+void LedDisplay::setSegOnColor(const QColor& c)
 {
-    Show(segOn_, c);
+    changeShown(segOn_, c);
 }
 
-void LedDisplay::SetSegOffColor(const QColor& c)
+void LedDisplay::setSegOffColor(const QColor& c)
 {
-    Show(segOff_, c);
+    changeShown(segOff_, c);
 }
 
-void LedDisplay::SetBackColor(const QColor& c)
+void LedDisplay::setBackColor(const QColor& c)
 {
-    Show(back_, c);
+    changeShown(back_, c);
 }
 
-void LedDisplay::SetAlignment(Qt::Alignment a)
+void LedDisplay::setAlignment(Qt::Alignment a)
 {
-    Show(alignment_, a);
+    changeShown(alignment_, a);
 }
 
-void LedDisplay::SetBorderOuter(Border b)
+void LedDisplay::setBorderOuter(Border b)
 {
-    Show(border_, b);
+    changeShown(border_, b);
 }
 
-LedDisplay::Layout LedDisplay::ComputeLayout() const
+LedDisplay::Layout LedDisplay::computeLayout() const
 {
     const QRect area = border_ == Border::Flat ? rect().adjusted(1, 1, -1, -1) : rect();
     Layout l;
@@ -133,16 +133,16 @@ LedDisplay::Layout LedDisplay::ComputeLayout() const
     return l;
 }
 
-QRect LedDisplay::DotRect(int index, int column, int row) const
+QRect LedDisplay::dotRect(int index, int column, int row) const
 {
-    const Layout l = ComputeLayout();
+    const Layout l = computeLayout();
     return QRect(l.origin.x() + (index * kCellPitch + column) * l.pitch, l.origin.y() + row * l.pitch,
                  l.dot, l.dot);
 }
 
-QRect LedDisplay::CellRect(int index) const
+QRect LedDisplay::cellRect(int index) const
 {
-    return DotRect(index, 0, 0).united(DotRect(index, kColumns - 1, kRows - 1));
+    return dotRect(index, 0, 0).united(dotRect(index, kColumns - 1, kRows - 1));
 }
 
 void LedDisplay::paintEvent(QPaintEvent* event)
@@ -151,7 +151,7 @@ void LedDisplay::paintEvent(QPaintEvent* event)
     // What is painted replaces what was there: a colour painted away leaves the pixels clear.
     p.setCompositionMode(QPainter::CompositionMode_Source);
     const auto painted = [this](const QColor& colour) {
-        if (ColorKeyTransparency::PaintsAway(this, colour))
+        if (ColorKeyTransparency::paintsAway(this, colour))
             return QColor(Qt::transparent);
         QColor opaque = colour;
         opaque.setAlpha(255);
@@ -165,7 +165,7 @@ void LedDisplay::paintEvent(QPaintEvent* event)
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
-    const Layout l = ComputeLayout();
+    const Layout l = computeLayout();
     // Small dots stay squares: a circle a few pixels wide only blurs.
     const bool round = l.dot >= 4;
     if (round)
@@ -178,7 +178,7 @@ void LedDisplay::paintEvent(QPaintEvent* event)
     const QRect dirty = event->rect();
 
     for (int i = 0; i < int(caption_.size()); ++i) {
-        const Glyph& glyph = GlyphFor(caption_[i]);
+        const Glyph& glyph = glyphFor(caption_[i]);
         for (int row = 0; row < kRows; ++row) {
             for (int col = 0; col < kColumns; ++col) {
                 const bool lit = glyph[row] & (1 << (kColumns - 1 - col));

@@ -6,8 +6,8 @@
 #include <QString>
 #include "CountdownDisplay.h"
 
-// Draws Caption as dot-matrix characters (one dot gap between them), lit dots in SegOnColor,
-// unlit in SegOffColor, on BackColor, with a dot size that follows the control's height as far
+// Draws Caption as dot-matrix characters (one dot gap between them), lit dots in segOnColor,
+// unlit in segOffColor, on BackColor, with a dot size that follows the control's height as far
 // as its width holds the whole caption.
 // Any other character is a blank cell. Repaints only when something it shows changes, and a
 // caption of the same length only in the character cells that change.
@@ -18,24 +18,24 @@ public:
 
     explicit LedDisplay(QWidget* parent = nullptr);
 
-    QString Caption() const { return caption_; }
-    void SetCaption(const QString& caption);
-    QColor SegOnColor() const { return segOn_; }
-    void SetSegOnColor(const QColor& c);
-    QColor SegOffColor() const { return segOff_; }
-    void SetSegOffColor(const QColor& c);
-    QColor BackColor() const { return back_; }
-    void SetBackColor(const QColor& c);
-    Qt::Alignment Alignment() const { return alignment_; }
-    void SetAlignment(Qt::Alignment a);
-    Border BorderOuter() const { return border_; }
-    void SetBorderOuter(Border b);
+    QString caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    QColor segOnColor() const { return segOn_; }
+    void setSegOnColor(const QColor& c);
+    QColor segOffColor() const { return segOff_; }
+    void setSegOffColor(const QColor& c);
+    QColor backColor() const { return back_; }
+    void setBackColor(const QColor& c);
+    Qt::Alignment alignment() const { return alignment_; }
+    void setAlignment(Qt::Alignment a);
+    Border borderOuter() const { return border_; }
+    void setBorderOuter(Border b);
 
     // Where the dot at `column` (0-4), `row` (0-6) of character `index` of Caption is drawn,
     // in logical pixels; a dot fills the square less the gap to its neighbours.
-    QRect DotRect(int index, int column, int row) const;
+    QRect dotRect(int index, int column, int row) const;
     // The cell of character `index`: its 5 by 7 dots.
-    QRect CellRect(int index) const;
+    QRect cellRect(int index) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,7 +43,7 @@ protected:
 private:
     // Sets a shown property; repaints only when it changed, and says whether it did.
     template <typename T>
-    bool Show(T& field, const T& value)
+    bool changeShown(T& field, const T& value)
     {
         if (field == value)
             return false;
@@ -57,7 +57,7 @@ private:
         int dot = 1;   // side of a dot
         QPoint origin; // top-left of the first dot
     };
-    Layout ComputeLayout() const;
+    Layout computeLayout() const;
 
     QString caption_ = QStringLiteral("00");
     QColor segOn_ = Qt::red;

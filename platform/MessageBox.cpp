@@ -18,7 +18,7 @@
 
 namespace {
 
-MessageSink& Sink()
+MessageSink& sink()
 {
     static MessageSink sink;
     return sink;
@@ -26,15 +26,15 @@ MessageSink& Sink()
 
 // False once the display the program ran on has gone (its X connection broken, no screen left):
 // a box would show nowhere and wait for an answer that cannot come.
-bool DisplayRemains()
+bool displayRemains()
 {
     if (QGuiApplication::screens().isEmpty())
         return false;
-    xcb_connection_t* connection = X11Connection();
+    xcb_connection_t* connection = x11Connection();
     return !connection || !xcb_connection_has_error(connection);
 }
 
-bool IsOwnerKind(const QWidget* window)
+bool isOwnerKind(const QWidget* window)
 {
     const Qt::WindowType type = window->windowType();
     return window->isVisible() && (type == Qt::Window || type == Qt::Dialog);
@@ -42,14 +42,14 @@ bool IsOwnerKind(const QWidget* window)
 
 // The window a box belongs to: the open dialog, else the active window, else the program's
 // visible window (a tick can fail while another program has the focus). None before any shows.
-QWidget* BoxOwner()
+QWidget* boxOwner()
 {
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && IsOwnerKind(modal))
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && isOwnerKind(modal))
         return modal;
-    if (QWidget* active = QApplication::activeWindow(); active && IsOwnerKind(active))
+    if (QWidget* active = QApplication::activeWindow(); active && isOwnerKind(active))
         return active;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (IsOwnerKind(window) && window->windowType() == Qt::Window)
+        if (isOwnerKind(window) && window->windowType() == Qt::Window)
             return window;
     return nullptr;
 }
@@ -65,10 +65,10 @@ public:
         // (whose images would be loaded from any file it names). Set before the text arrives.
         setTextFormat(Qt::PlainText);
         setText(text);
-        SetFixedDialogFrame(this);
+        setFixedDialogFrame(this);
         constexpr int TitleBarItems = 5; // the window's icon and up to four buttons
         const int width =
-            QFontMetrics(TitleFont()).horizontalAdvance(caption) + TitleBarItems * GuessedTitleBarHeight();
+            QFontMetrics(titleFont()).horizontalAdvance(caption) + TitleBarItems * guessedTitleBarHeight();
         if (auto* grid = qobject_cast<QGridLayout*>(layout()))
             grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0,
                           1, grid->columnCount());
@@ -81,24 +81,24 @@ protected:
         QWidget* owner = parentWidget();
         if (!owner || event->spontaneous())
             return;
-        PlaceOnOwner(this, owner);
+        placeOnOwner(this, owner);
     }
 };
 
 } // namespace
 
-void ShowMessage(const QString& caption, const QString& text, QMessageBox::Icon icon)
+void showMessage(const QString& caption, const QString& text, QMessageBox::Icon icon)
 {
-    if (Sink()) {
-        Sink()(caption, text, icon);
+    if (sink()) {
+        sink()(caption, text, icon);
         return;
     }
-    if (!DisplayRemains()) {
+    if (!displayRemains()) {
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(caption), qUtf8Printable(text));
         return;
     }
     // Transient for its owner, so it stays above it, also above a window that stays on top of others.
-    OwnedMessageBox box(icon, caption, text, BoxOwner());
+    OwnedMessageBox box(icon, caption, text, boxOwner());
     // The box takes the focus even when its owner did not have it.
     QTimer::singleShot(0, &box, [&box] {
         box.activateWindow();
@@ -107,15 +107,15 @@ void ShowMessage(const QString& caption, const QString& text, QMessageBox::Icon 
     box.exec();
 }
 
-void ShowErrorReport(const QString& message)
+void showErrorReport(const QString& message)
 {
     // applicationDisplayName is the title the program set, or its name when it set none.
-    const std::string text = tavrin::ErrorReportText(message.toStdString());
-    ShowMessage(QGuiApplication::applicationDisplayName(), QString::fromStdString(text),
+    const std::string text = tavrin::errorReportText(message.toStdString());
+    showMessage(QGuiApplication::applicationDisplayName(), QString::fromStdString(text),
                 QMessageBox::Critical);
 }
 
-void SetMessageSink(MessageSink sink)
+void setMessageSink(MessageSink replacement)
 {
-    Sink() = std::move(sink);
+    sink() = std::move(replacement);
 }

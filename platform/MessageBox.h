@@ -11,11 +11,11 @@ using MessageSink = std::function<void(const QString& caption, const QString& te
 // the window that is active (the open dialog, else the program's window): it stays above that
 // window, opens centred on it and takes the focus. With no display left to show it (the X
 // connection broken), "caption: text" goes to standard error instead.
-void ShowMessage(const QString& caption, const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon);
+void showMessage(const QString& caption, const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon);
 
 // The default error report: application title as caption, error icon, the message with the
 // full stop rule of ErrorReportText.
-void ShowErrorReport(const QString& message);
+void showErrorReport(const QString& message);
 
 // Replaces the real boxes; an empty sink restores them.
-void SetMessageSink(MessageSink sink);
+void setMessageSink(MessageSink sink);

@@ -6,7 +6,7 @@
 
 #include "ProgramIconPixels.h"
 
-QIcon ProgramIcon()
+QIcon programIcon()
 {
     // Pixels ready in the program: no file to read and no image format to find out at start.
     QIcon icon;

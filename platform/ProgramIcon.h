@@ -4,4 +4,4 @@
 #include <QIcon>
 
 // The icon at the sizes title bars and task switchers ask for, built into the program.
-QIcon ProgramIcon();
+QIcon programIcon();

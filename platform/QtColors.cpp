@@ -55,7 +55,7 @@ constexpr SystemRole kSystemRoles[] = {
     {A, QPalette::Window},          // 30 clMenuBar
 };
 
-QColor SystemColor(unsigned number)
+QColor systemColor(unsigned number)
 {
     if (number >= std::size(kSystemRoles) || kSystemRoles[number].role == QPalette::NoRole)
         return QColor(Qt::black);
@@ -65,19 +65,19 @@ QColor SystemColor(unsigned number)
 
 } // namespace
 
-QColor ToQColor(tavrin::ColorValue value)
+QColor toQColor(tavrin::ColorValue value)
 {
     if (value == tavrin::clNone)
         return QColor(Qt::transparent);
     if (value == tavrin::clDefault)
         return QGuiApplication::palette().color(QPalette::Active, QPalette::Window);
     if ((value & 0xFF000000u) == tavrin::SystemColorBase)
-        return SystemColor(value & 0xFFu);
+        return systemColor(value & 0xFFu);
     // Any other high byte is ignored: set.ini may carry such values, and the low three bytes are the colour.
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-tavrin::ColorValue ToColorValue(const QColor& color)
+tavrin::ColorValue toColorValue(const QColor& color)
 {
     if (!color.isValid())
         return tavrin::clDefault;

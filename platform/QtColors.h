@@ -5,5 +5,5 @@
 
 #include "core/ColorText.h"
 
-QColor ToQColor(tavrin::ColorValue value);
-tavrin::ColorValue ToColorValue(const QColor& color);
+QColor toQColor(tavrin::ColorValue value);
+tavrin::ColorValue toColorValue(const QColor& color);

@@ -14,7 +14,7 @@ constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 volatile std::sig_atomic_t g_writeEnd = -1;
 
-extern "C" void OnQuitSignal(int signal)
+extern "C" void onQuitSignal(int signal)
 {
     const int savedErrno = errno;
     const char byte = static_cast<char>(signal);
@@ -34,10 +34,10 @@ QuitSignals::QuitSignals(QObject* parent)
     }
     g_writeEnd = pipe_[1];
     notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &QuitSignals::Drain);
+    connect(notifier_, &QSocketNotifier::activated, this, &QuitSignals::drain);
 
     struct sigaction action {};
-    action.sa_handler = OnQuitSignal;
+    action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : kQuitSignals) {
@@ -57,7 +57,7 @@ QuitSignals::QuitSignals(QObject* parent)
 
     // At once: the session manager takes the request as answered when the handler returns.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::commitDataRequest, this, &QuitSignals::QuitRequested);
+        connect(app, &QGuiApplication::commitDataRequest, this, &QuitSignals::quitRequested);
 }
 
 QuitSignals::~QuitSignals()
@@ -74,7 +74,7 @@ QuitSignals::~QuitSignals()
     ::close(pipe_[1]);
 }
 
-void QuitSignals::Drain()
+void QuitSignals::drain()
 {
     char bytes[64];
     bool caught = false;
@@ -82,5 +82,5 @@ void QuitSignals::Drain()
         caught = true;
     // From the posted events, so the notifier is free again for a second signal during the close.
     if (caught)
-        QMetaObject::invokeMethod(this, &QuitSignals::QuitRequested, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &QuitSignals::quitRequested, Qt::QueuedConnection);
 }

@@ -20,10 +20,10 @@ public:
 
 signals:
     // Emitted in the event loop for each signal caught and each commit-data request.
-    void QuitRequested();
+    void quitRequested();
 
 private:
-    void Drain();
+    void drain();
 
     int pipe_[2] = {-1, -1}; // the signal handler writes to [1]; the event loop reads [0]
     QSocketNotifier* notifier_ = nullptr;

@@ -32,7 +32,7 @@ namespace {
 // The module at `path`, or null. Only a regular file reaches the dynamic loader: it opens what it
 // loads blocking, under a lock of its own that any later load needs (a text conversion loads
 // one), so a FIFO there would hold up the whole program, exit included.
-void* OpenModule(const std::filesystem::path& path)
+void* openModule(const std::filesystem::path& path)
 {
     // By the path's own bytes (the folder's name may be in any encoding), without waiting for a
     // FIFO's writer.
@@ -82,10 +82,10 @@ SoundCuePlayer::~SoundCuePlayer()
         module->close(player);
 }
 
-void SoundCuePlayer::PlayWave(std::string_view name)
+void SoundCuePlayer::playWave(std::string_view name)
 {
     try {
-        std::string path = tavrin::CuePath(shared_->programDir, name).native();
+        std::string path = tavrin::cuePath(shared_->programDir, name).native();
         std::lock_guard lock(shared_->mutex);
         if (shared_->player) {
             shared_->module->play(shared_->player, path.c_str());
@@ -95,7 +95,7 @@ void SoundCuePlayer::PlayWave(std::string_view name)
         // disk: the cue waits for them, the window does not.
         shared_->pending = std::move(path);
         if (!shared_->loading) {
-            std::thread(&SoundCuePlayer::Load, shared_).detach();
+            std::thread(&SoundCuePlayer::load, shared_).detach();
             shared_->loading = true;
         }
     } catch (...) {
@@ -103,20 +103,20 @@ void SoundCuePlayer::PlayWave(std::string_view name)
     }
 }
 
-void SoundCuePlayer::Observe(Observer observer)
+void SoundCuePlayer::observe(Observer observer)
 {
     shared_->observer = std::move(observer);
 }
 
-bool SoundCuePlayer::Loaded() const
+bool SoundCuePlayer::loaded() const
 {
     std::lock_guard lock(shared_->mutex);
     return shared_->player != nullptr;
 }
 
-void SoundCuePlayer::Load(std::shared_ptr<Shared> shared)
+void SoundCuePlayer::load(std::shared_ptr<Shared> shared)
 {
-    void* handle = OpenModule(shared->programDir / kModuleName);
+    void* handle = openModule(shared->programDir / kModuleName);
     if (!handle)
         return;
     const auto entry = reinterpret_cast<TavrinCueModuleEntry>(::dlsym(handle, TAVRIN_CUE_MODULE_ENTRY));
@@ -132,7 +132,7 @@ void SoundCuePlayer::Load(std::shared_ptr<Shared> shared)
     if (!player)
         return;
     if (shared->observer)
-        module->observe(player, &SoundCuePlayer::Told, shared.get());
+        module->observe(player, &SoundCuePlayer::told, shared.get());
     std::unique_lock lock(shared->mutex);
     if (shared->closed) {
         lock.unlock();
@@ -146,7 +146,7 @@ void SoundCuePlayer::Load(std::shared_ptr<Shared> shared)
     shared->pending.reset();
 }
 
-void SoundCuePlayer::Told(void* shared, const char* path, int source)
+void SoundCuePlayer::told(void* shared, const char* path, int source)
 {
     static_cast<Shared*>(shared)->observer(path, source == TAVRIN_CUE_ALERT ? Source::Alert : Source::File);
 }

@@ -17,7 +17,7 @@ namespace {
 
 // Where each character of `text` starts and ends on one line, from the line's start; the last
 // edge is the line's width.
-std::vector<qreal> CharacterEdges(const QString& text, const QFont& font)
+std::vector<qreal> characterEdges(const QString& text, const QFont& font)
 {
     QTextLayout layout(text, font);
     QTextOption option;
@@ -35,7 +35,7 @@ std::vector<qreal> CharacterEdges(const QString& text, const QFont& font)
     return edges;
 }
 
-QColor Opaque(QColor colour)
+QColor opaque(QColor colour)
 {
     colour.setAlpha(255);
     return colour;
@@ -57,7 +57,7 @@ void TextDisplay::setText(const QString& text)
 {
     if (text == text_)
         return;
-    const QRegion changed = ChangedArea(text_, text);
+    const QRegion changed = changedArea(text_, text);
     text_ = text;
     setAccessibleName(text_);
     update(changed);
@@ -71,13 +71,13 @@ void TextDisplay::setAlignment(Qt::Alignment alignment)
     update();
 }
 
-QRegion TextDisplay::ChangedArea(const QString& from, const QString& to) const
+QRegion TextDisplay::changedArea(const QString& from, const QString& to) const
 {
     const bool oneLine = !from.contains(QLatin1Char('\n')) && !to.contains(QLatin1Char('\n'));
     if (!oneLine)
         return rect();
-    const std::vector<qreal> before = CharacterEdges(from, font());
-    const std::vector<qreal> after = CharacterEdges(to, font());
+    const std::vector<qreal> before = characterEdges(from, font());
+    const std::vector<qreal> after = characterEdges(to, font());
 
     // Where a line of `width` starts, as drawText places it in the label.
     const QRectF area = rect();
@@ -145,10 +145,10 @@ void TextDisplay::paintEvent(QPaintEvent* event)
     const QColor ink = palette().color(QPalette::WindowText);
     // The background replaces what was there, transparent or not.
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    const bool backAway = ColorKeyTransparency::PaintsAway(this, back);
+    const bool backAway = ColorKeyTransparency::paintsAway(this, back);
     for (const QRect& r : event->region())
-        p.fillRect(r, backAway ? QColor(Qt::transparent) : Opaque(back));
-    if (ColorKeyTransparency::PaintsAway(this, ink)) {
+        p.fillRect(r, backAway ? QColor(Qt::transparent) : opaque(back));
+    if (ColorKeyTransparency::paintsAway(this, ink)) {
         p.setPen(Qt::transparent); // cuts the text out of the background
     } else {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);

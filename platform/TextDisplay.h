@@ -20,7 +20,7 @@ public:
     void setAlignment(Qt::Alignment alignment);
 
     // The part of the label that differs between showing `from` and showing `to`.
-    QRegion ChangedArea(const QString& from, const QString& to) const;
+    QRegion changedArea(const QString& from, const QString& to) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -31,12 +31,12 @@ TickTimer::TickTimer(QObject* parent, bool useTimerfd)
     if (fd_ >= 0) {
         notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
         notifier_->setEnabled(false);
-        connect(notifier_, &QSocketNotifier::activated, this, &TickTimer::OnTimerfdReadable);
+        connect(notifier_, &QSocketNotifier::activated, this, &TickTimer::onTimerfdReadable);
     } else {
         shot_ = new QTimer(this);
         shot_->setSingleShot(true);
         shot_->setTimerType(Qt::PreciseTimer);
-        connect(shot_, &QTimer::timeout, this, &TickTimer::OnWake);
+        connect(shot_, &QTimer::timeout, this, &TickTimer::onWake);
     }
 }
 
@@ -48,14 +48,14 @@ TickTimer::~TickTimer()
     }
 }
 
-std::int64_t TickTimer::NowNs() const
+std::int64_t TickTimer::nowNs() const
 {
     timespec ts{};
     clock_gettime(CLOCK_BOOTTIME, &ts);
     return std::int64_t(ts.tv_sec) * kNsPerS + ts.tv_nsec;
 }
 
-void TickTimer::AimAt(std::int64_t deadlineNs)
+void TickTimer::aimAt(std::int64_t deadlineNs)
 {
     if (fd_ >= 0) {
         itimerspec wake{};
@@ -74,68 +74,68 @@ void TickTimer::AimAt(std::int64_t deadlineNs)
         shot_->stop();
         return;
     }
-    const std::int64_t waitNs = std::max<std::int64_t>(deadlineNs - NowNs(), 0);
+    const std::int64_t waitNs = std::max<std::int64_t>(deadlineNs - nowNs(), 0);
     // Round up: a shot that fires early only costs a re-arm, but it must never tick early.
     shot_->start(int((waitNs + kNsPerMs - 1) / kNsPerMs));
 }
 
-void TickTimer::SetEnabled(bool enabled)
+void TickTimer::setEnabled(bool enabled)
 {
     if (enabled == enabled_)
         return;
     enabled_ = enabled;
     ++generation_;
     if (!enabled_) {
-        AimAt(kDisarmed);
+        aimAt(kDisarmed);
         return;
     }
-    startNs_ = NowNs();
+    startNs_ = nowNs();
     ticksDone_ = 0;
-    Arm();
+    arm();
 }
 
-void TickTimer::SetInterval(int ms)
+void TickTimer::setInterval(int ms)
 {
     if (ms == intervalMs_)
         return;
     intervalMs_ = ms;
     if (enabled_) {
         ++generation_;
-        startNs_ = NowNs();
+        startNs_ = nowNs();
         ticksDone_ = 0;
-        Arm();
+        arm();
     }
 }
 
-void TickTimer::Arm()
+void TickTimer::arm()
 {
     if (!enabled_ || intervalMs_ <= 0) {
-        AimAt(kDisarmed);
+        aimAt(kDisarmed);
         return;
     }
-    const std::int64_t now = NowNs();
-    const tavrin::DueTicks due = tavrin::TicksDue(startNs_, intervalMs_ * kNsPerMs, ticksDone_, now);
+    const std::int64_t now = nowNs();
+    const tavrin::DueTicks due = tavrin::ticksDue(startNs_, intervalMs_ * kNsPerMs, ticksDone_, now);
     // Ticks already due (the clock moved on between the wake-up and here) go out at once: an
     // absolute deadline that has passed fires immediately.
-    AimAt(due.Count > 0 ? now : due.NextDeadlineNs);
+    aimAt(due.Count > 0 ? now : due.NextDeadlineNs);
 }
 
-void TickTimer::OnTimerfdReadable()
+void TickTimer::onTimerfdReadable()
 {
     // Drain the expiration count so the descriptor stops being readable; how many ticks are due
     // comes from the clock, not from this count. EAGAIN (re-armed meanwhile) is harmless.
     std::uint64_t expirations = 0;
     while (::read(fd_, &expirations, sizeof expirations) < 0 && errno == EINTR) {
     }
-    OnWake();
+    onWake();
 }
 
-void TickTimer::OnWake()
+void TickTimer::onWake()
 {
     if (!enabled_ || intervalMs_ <= 0)
         return;
     const std::uint64_t generation = generation_;
-    const tavrin::DueTicks due = tavrin::TicksDue(startNs_, intervalMs_ * kNsPerMs, ticksDone_, NowNs());
+    const tavrin::DueTicks due = tavrin::ticksDue(startNs_, intervalMs_ * kNsPerMs, ticksDone_, nowNs());
     for (std::int64_t i = 0; i < due.Count; ++i) {
         ++ticksDone_;
         emit timeout();
@@ -143,5 +143,5 @@ void TickTimer::OnWake()
         if (generation != generation_)
             return;
     }
-    Arm();
+    arm();
 }

@@ -7,7 +7,7 @@
 class QSocketNotifier;
 class QTimer;
 
-// Enabled is the countdown's only running/paused state. Enabling a disabled timer starts a
+// enabled() is the countdown's only running/paused state. Enabling a disabled timer starts a
 // fresh interval; each tick is aimed at its absolute deadline on CLOCK_BOOTTIME (a timerfd, or a
 // precise single shot where the kernel has none), and ticks that fell due together (after a
 // suspend or a stalled loop) are delivered at once, in order.
@@ -17,11 +17,11 @@ public:
     explicit TickTimer(QObject* parent = nullptr);
     ~TickTimer() override;
 
-    bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
-    int Interval() const { return intervalMs_; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    int interval() const { return intervalMs_; }
     // A change while enabled starts a fresh interval; 0 or less gives no ticks.
-    void SetInterval(int ms);
+    void setInterval(int ms);
 
 signals:
     void timeout();
@@ -33,17 +33,17 @@ protected:
     TickTimer(QObject* parent, bool useTimerfd);
 
     // The clock in nanoseconds; CLOCK_BOOTTIME here, a fake one in tests.
-    virtual std::int64_t NowNs() const;
-    // Wakes OnWake at deadlineNs on NowNs's clock, or never for kDisarmed. Tests on a fake clock
+    virtual std::int64_t nowNs() const;
+    // Wakes onWake at deadlineNs on nowNs's clock, or never for kDisarmed. Tests on a fake clock
     // override both and record the deadline.
-    virtual void AimAt(std::int64_t deadlineNs);
+    virtual void aimAt(std::int64_t deadlineNs);
     // What the wake-up does: deliver the due ticks, aim at the next deadline.
-    void OnWake();
-    bool UsesTimerfd() const { return fd_ >= 0; }
+    void onWake();
+    bool usesTimerfd() const { return fd_ >= 0; }
 
 private:
-    void Arm();
-    void OnTimerfdReadable();
+    void arm();
+    void onTimerfdReadable();
 
     int fd_ = -1;
     QSocketNotifier* notifier_ = nullptr;

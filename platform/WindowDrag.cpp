@@ -1,4 +1,4 @@
-// DragWindow: the window manager's move where it takes it, our own where it does not.
+// dragWindow: the window manager's move where it takes it, our own where it does not.
 #include "WindowDrag.h"
 
 #include <QMouseEvent>
@@ -22,7 +22,7 @@ public:
     Mode mode = Mode::Idle;
 };
 
-DragState& StateOf(QWidget* window)
+DragState& stateOf(QWidget* window)
 {
     auto* state = window->findChild<DragState*>(QString(), Qt::FindDirectChildrenOnly);
     return state ? *state : *new DragState(window);
@@ -32,13 +32,13 @@ DragState& StateOf(QWidget* window)
 
 using namespace tavrin_drag;
 
-bool DragWindow(QWidget* window, const QMouseEvent& event)
+bool dragWindow(QWidget* window, const QMouseEvent& event)
 {
     if (!window || !(event.buttons() & Qt::LeftButton) || event.points().isEmpty())
         return false;
     window = window->window();
     const QEventPoint& point = event.points().constFirst();
-    DragState& state = StateOf(window);
+    DragState& state = stateOf(window);
 
     if (state.mode == DragState::Mode::Idle || point.pressTimestamp() != state.pressTime
         || point.globalPressPosition() != state.pressGlobal) {

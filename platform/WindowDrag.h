@@ -9,4 +9,4 @@ class QWidget;
 // pointer, and the move is then handed to the window manager. Where the window manager refuses
 // or there is none, every later move of that press moves the window here instead.
 // Returns whether the window is being dragged.
-bool DragWindow(QWidget* window, const QMouseEvent& event);
+bool dragWindow(QWidget* window, const QMouseEvent& event);

@@ -1,10 +1,10 @@
-// SetFrameless: the frame changes on the mapped window, the client area stays where it is.
+// setFrameless: the frame changes on the mapped window, the client area stays where it is.
 #include "WindowFrame.h"
 
 #include <QWidget>
 #include <QWindow>
 
-void SetFrameless(QWidget* window, bool frameless)
+void setFrameless(QWidget* window, bool frameless)
 {
     window = window->window();
     if (window->windowFlags().testFlag(Qt::FramelessWindowHint) == frameless)

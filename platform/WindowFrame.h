@@ -7,4 +7,4 @@ class QWidget;
 // keeps its place on the screen and its size, so whatever it shows does not move; the other
 // window flags (staying on top among them) and a window mask are kept, and the window is not
 // hidden on the way.
-void SetFrameless(QWidget* window, bool frameless);
+void setFrameless(QWidget* window, bool frameless);

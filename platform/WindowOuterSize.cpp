@@ -9,7 +9,7 @@
 #include "X11Connection.h"
 #include "X11Frame.h"
 
-WindowOuterSize& WindowOuterSize::Of(QWidget* window)
+WindowOuterSize& WindowOuterSize::of(QWidget* window)
 {
     window = window->window();
     auto* found = window->findChild<WindowOuterSize*>(QString(), Qt::FindDirectChildrenOnly);
@@ -19,7 +19,7 @@ WindowOuterSize& WindowOuterSize::Of(QWidget* window)
 WindowOuterSize::WindowOuterSize(QWidget* window) : QObject(window), window_(window)
 {
     window_->installEventFilter(this);
-    if (OnX11())
+    if (onX11())
         QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -29,7 +29,7 @@ WindowOuterSize::~WindowOuterSize()
         app->removeNativeEventFilter(this);
 }
 
-QSize WindowOuterSize::OuterSize() const
+QSize WindowOuterSize::outerSize() const
 {
     if (wanted_)
         return *wanted_;
@@ -38,38 +38,38 @@ QSize WindowOuterSize::OuterSize() const
     return window_->size().grownBy(frame_.value_or(QMargins()));
 }
 
-void WindowOuterSize::SetOuterSize(QSize outer)
+void WindowOuterSize::setOuterSize(QSize outer)
 {
     wanted_ = outer;
-    ResizeClient(outer);
-    ApplyWanted();
+    resizeClient(outer);
+    applyWanted();
 }
 
-void WindowOuterSize::ReadFrame()
+void WindowOuterSize::readFrame()
 {
     // Borderless, the window manager reports no frame; the framed window's size keeps the last one.
     if (window_->windowFlags().testFlag(Qt::FramelessWindowHint))
         return;
-    const auto reported = ReportedFrame();
+    const auto reported = reportedFrame();
     if (!reported)
         return;
     // (Elsewhere the frame is the one Qt knows, with no window manager's undecoration to tell.)
-    undecoratedByManager_ = OnX11() && !HasTitleBar(*reported);
+    undecoratedByManager_ = onX11() && !hasTitleBar(*reported);
     if (undecoratedByManager_)
         return;
     frame_ = reported;
-    NoteClientSize();
-    ApplyWanted();
+    noteClientSize();
+    applyWanted();
 }
 
-bool WindowOuterSize::Decorated() const
+bool WindowOuterSize::decorated() const
 {
     return !window_->windowFlags().testFlag(Qt::FramelessWindowHint) && !undecoratedByManager_;
 }
 
-void WindowOuterSize::NoteClientSize()
+void WindowOuterSize::noteClientSize()
 {
-    if (Decorated()) {
+    if (decorated()) {
         decoratedClient_ = window_->size();
         clientFilledFrame_ = false;
     } else if (frame_ && window_->size() == decoratedClient_.grownBy(*frame_)) {
@@ -78,30 +78,30 @@ void WindowOuterSize::NoteClientSize()
     }
 }
 
-std::optional<QMargins> WindowOuterSize::ReportedFrame() const
+std::optional<QMargins> WindowOuterSize::reportedFrame() const
 {
     const QWindow* handle = window_->windowHandle();
-    if (OnX11())
-        return X11FrameExtents(handle);
+    if (onX11())
+        return x11FrameExtents(handle);
     // Elsewhere Qt knows the frame, once it is there.
     if (!handle || handle->frameMargins().isNull())
         return std::nullopt;
     return handle->frameMargins();
 }
 
-void WindowOuterSize::ApplyWanted()
+void WindowOuterSize::applyWanted()
 {
     if (!wanted_ || !frame_)
         return;
     const QSize outer = *wanted_;
     wanted_.reset();
-    ResizeClient(outer.shrunkBy(*frame_).expandedTo(QSize(1, 1)));
+    resizeClient(outer.shrunkBy(*frame_).expandedTo(QSize(1, 1)));
 }
 
-void WindowOuterSize::ResizeClient(QSize client)
+void WindowOuterSize::resizeClient(QSize client)
 {
     clientSet_ = client;
-    if (!window_->isVisible() || !RequestX11ClientSize(window_->windowHandle(), client))
+    if (!window_->isVisible() || !requestX11ClientSize(window_->windowHandle(), client))
         window_->resize(client);
 }
 
@@ -110,18 +110,18 @@ bool WindowOuterSize::eventFilter(QObject* watched, QEvent* event)
     if (watched == window_) {
         switch (event->type()) {
         case QEvent::Show:
-            NoteClientSize();
-            ReadFrame();
+            noteClientSize();
+            readFrame();
             break;
         case QEvent::Resize:
             // A size the user or the window manager gave the window replaces the one asked for.
             if (wanted_ && window_->size() != clientSet_)
                 wanted_.reset();
-            NoteClientSize();
+            noteClientSize();
             [[fallthrough]];
         case QEvent::Move:
-            if (!OnX11())
-                ReadFrame();
+            if (!onX11())
+                readFrame();
             break;
         default:
             break;
@@ -132,7 +132,7 @@ bool WindowOuterSize::eventFilter(QObject* watched, QEvent* event)
 
 bool WindowOuterSize::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (IsX11FrameExtentsChange(eventType, message, window_->windowHandle()))
-        ReadFrame();
+    if (isX11FrameExtentsChange(eventType, message, window_->windowHandle()))
+        readFrame();
     return false;
 }

@@ -22,16 +22,16 @@ class WindowOuterSize : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     // The bookkeeping of `window`'s top-level window, made on first use and owned by it.
-    static WindowOuterSize& Of(QWidget* window);
+    static WindowOuterSize& of(QWidget* window);
     ~WindowOuterSize() override;
 
     // The framed window's size: the client plus the frame last reported while decorated, or the
     // size asked for while that is still waiting for the frame. Without a window manager (no
     // decorated frame ever reported) the client's size.
-    QSize OuterSize() const;
+    QSize outerSize() const;
     // Asks for an outer size; until the frame is known the client takes all of it, which is
     // also the final size where no window manager frames the window.
-    void SetOuterSize(QSize outer);
+    void setOuterSize(QSize outer);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,12 +39,12 @@ protected:
 
 private:
     explicit WindowOuterSize(QWidget* window);
-    void ReadFrame();
-    bool Decorated() const;
-    void NoteClientSize();
-    std::optional<QMargins> ReportedFrame() const;
-    void ApplyWanted();
-    void ResizeClient(QSize client);
+    void readFrame();
+    bool decorated() const;
+    void noteClientSize();
+    std::optional<QMargins> reportedFrame() const;
+    void applyWanted();
+    void resizeClient(QSize client);
 
     QWidget* window_;
     std::optional<QMargins> frame_; // last reported while the window was decorated

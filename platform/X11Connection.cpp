@@ -4,18 +4,18 @@
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 
-xcb_connection_t* X11Connection()
+xcb_connection_t* x11Connection()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
-bool OnX11()
+bool onX11()
 {
-    return X11Connection() != nullptr;
+    return x11Connection() != nullptr;
 }
 
-const void* X11EventOfCode(const QByteArray& eventType, const void* message, std::uint8_t code)
+const void* x11EventOfCode(const QByteArray& eventType, const void* message, std::uint8_t code)
 {
     if (eventType != "xcb_generic_event_t")
         return nullptr;

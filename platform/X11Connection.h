@@ -7,18 +7,18 @@
 struct xcb_connection_t;
 
 // Qt's connection to the X server; none offscreen or on another platform.
-xcb_connection_t* X11Connection();
+xcb_connection_t* x11Connection();
 
 // Whether the program talks to an X server (the X11 helpers do nothing otherwise).
-bool OnX11();
+bool onX11();
 
 // The native event `message` of type `eventType` when it is an X event of `code`, whether the
 // server made it or a client sent it (a window manager telling the place on the screen); else null.
-const void* X11EventOfCode(const QByteArray& eventType, const void* message, std::uint8_t code);
+const void* x11EventOfCode(const QByteArray& eventType, const void* message, std::uint8_t code);
 
 // The same, read as the xcb event struct that `code` names.
 template <typename Event>
-const Event* X11EventAs(const QByteArray& eventType, const void* message, std::uint8_t code)
+const Event* x11EventAs(const QByteArray& eventType, const void* message, std::uint8_t code)
 {
-    return static_cast<const Event*>(X11EventOfCode(eventType, message, code));
+    return static_cast<const Event*>(x11EventOfCode(eventType, message, code));
 }

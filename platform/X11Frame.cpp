@@ -12,7 +12,7 @@
 namespace {
 
 // The program has one X connection, so the atom is looked up once.
-xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection)
+xcb_atom_t frameExtentsAtom(xcb_connection_t* connection)
 {
     static xcb_atom_t atom = XCB_ATOM_NONE;
     if (atom == XCB_ATOM_NONE) {
@@ -27,27 +27,27 @@ xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection)
 }
 
 // The native window, without creating one as winId() would.
-std::optional<xcb_window_t> NativeWindow(const QWindow* window)
+std::optional<xcb_window_t> nativeWindow(const QWindow* window)
 {
     if (!window || !window->handle())
         return std::nullopt;
     return xcb_window_t(window->winId());
 }
 
-int ToLogical(quint32 pixels, qreal ratio)
+int toLogical(quint32 pixels, qreal ratio)
 {
     return int(std::lround(pixels / ratio));
 }
 
 } // namespace
 
-std::optional<QMargins> X11FrameExtents(const QWindow* window)
+std::optional<QMargins> x11FrameExtents(const QWindow* window)
 {
-    xcb_connection_t* connection = X11Connection();
-    const auto native = NativeWindow(window);
+    xcb_connection_t* connection = x11Connection();
+    const auto native = nativeWindow(window);
     if (!connection || !native)
         return std::nullopt;
-    const xcb_atom_t atom = FrameExtentsAtom(connection);
+    const xcb_atom_t atom = frameExtentsAtom(connection);
     if (atom == XCB_ATOM_NONE)
         return std::nullopt;
     const auto cookie = xcb_get_property(connection, 0, *native, atom, XCB_ATOM_CARDINAL, 0, 4);
@@ -59,29 +59,29 @@ std::optional<QMargins> X11FrameExtents(const QWindow* window)
     // Left, right, top, bottom, in device pixels.
     const auto* extents = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
     const qreal ratio = window->devicePixelRatio();
-    return QMargins(ToLogical(extents[0], ratio), ToLogical(extents[2], ratio), ToLogical(extents[1], ratio),
-                    ToLogical(extents[3], ratio));
+    return QMargins(toLogical(extents[0], ratio), toLogical(extents[2], ratio), toLogical(extents[1], ratio),
+                    toLogical(extents[3], ratio));
 }
 
-bool HasTitleBar(const QMargins& frame)
+bool hasTitleBar(const QMargins& frame)
 {
     return frame.top() > frame.bottom();
 }
 
-bool IsX11FrameExtentsChange(const QByteArray& eventType, const void* message, const QWindow* window)
+bool isX11FrameExtentsChange(const QByteArray& eventType, const void* message, const QWindow* window)
 {
-    const auto* change = X11EventAs<xcb_property_notify_event_t>(eventType, message, XCB_PROPERTY_NOTIFY);
+    const auto* change = x11EventAs<xcb_property_notify_event_t>(eventType, message, XCB_PROPERTY_NOTIFY);
     if (!change)
         return false;
-    xcb_connection_t* connection = X11Connection();
-    const auto native = NativeWindow(window);
-    return connection && native && change->window == *native && change->atom == FrameExtentsAtom(connection);
+    xcb_connection_t* connection = x11Connection();
+    const auto native = nativeWindow(window);
+    return connection && native && change->window == *native && change->atom == frameExtentsAtom(connection);
 }
 
-bool RequestX11ClientSize(const QWindow* window, QSize size)
+bool requestX11ClientSize(const QWindow* window, QSize size)
 {
-    xcb_connection_t* connection = X11Connection();
-    const auto native = NativeWindow(window);
+    xcb_connection_t* connection = x11Connection();
+    const auto native = nativeWindow(window);
     if (!connection || !native)
         return false;
     const qreal ratio = window->devicePixelRatio();

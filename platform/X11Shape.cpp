@@ -11,55 +11,55 @@
 
 namespace {
 
-xcb_shape_kind_t Kind(ShapeKind kind)
+xcb_shape_kind_t xcbKind(ShapeKind kind)
 {
     return kind == ShapeKind::Input ? XCB_SHAPE_SK_INPUT : XCB_SHAPE_SK_BOUNDING;
 }
 
-void Send(xcb_connection_t* c, xcb_shape_op_t op, WId window, ShapeKind kind, const QRegion& region)
+void send(xcb_connection_t* c, xcb_shape_op_t op, WId window, ShapeKind kind, const QRegion& region)
 {
     std::vector<xcb_rectangle_t> rects;
     rects.reserve(size_t(region.rectCount()));
     for (const QRect& r : region)
         rects.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
     // A QRegion's rectangles come in bands, sorted by y, then x: the server need not sort them.
-    xcb_shape_rectangles(c, op, Kind(kind), XCB_CLIP_ORDERING_UNSORTED, xcb_window_t(window), 0, 0,
+    xcb_shape_rectangles(c, op, xcbKind(kind), XCB_CLIP_ORDERING_UNSORTED, xcb_window_t(window), 0, 0,
                          uint32_t(rects.size()), rects.data());
 }
 
 } // namespace
 
-void SetWindowShape(WId window, ShapeKind kind, const QRegion& region)
+void setWindowShape(WId window, ShapeKind kind, const QRegion& region)
 {
-    if (xcb_connection_t* c = X11Connection()) {
-        Send(c, XCB_SHAPE_SO_SET, window, kind, region);
+    if (xcb_connection_t* c = x11Connection()) {
+        send(c, XCB_SHAPE_SO_SET, window, kind, region);
         xcb_flush(c);
     }
 }
 
-void ChangeWindowShape(WId window, ShapeKind kind, const QRegion& add, const QRegion& remove)
+void changeWindowShape(WId window, ShapeKind kind, const QRegion& add, const QRegion& remove)
 {
-    xcb_connection_t* c = X11Connection();
+    xcb_connection_t* c = x11Connection();
     if (!c || (add.isEmpty() && remove.isEmpty()))
         return;
     if (!add.isEmpty())
-        Send(c, XCB_SHAPE_SO_UNION, window, kind, add);
+        send(c, XCB_SHAPE_SO_UNION, window, kind, add);
     if (!remove.isEmpty())
-        Send(c, XCB_SHAPE_SO_SUBTRACT, window, kind, remove);
+        send(c, XCB_SHAPE_SO_SUBTRACT, window, kind, remove);
     xcb_flush(c);
 }
 
-void ClearWindowShape(WId window, ShapeKind kind)
+void clearWindowShape(WId window, ShapeKind kind)
 {
-    if (xcb_connection_t* c = X11Connection()) {
-        xcb_shape_mask(c, XCB_SHAPE_SO_SET, Kind(kind), xcb_window_t(window), 0, 0, XCB_NONE);
+    if (xcb_connection_t* c = x11Connection()) {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, xcbKind(kind), xcb_window_t(window), 0, 0, XCB_NONE);
         xcb_flush(c);
     }
 }
 
-bool WindowHasAlphaChannel(WId window)
+bool windowHasAlphaChannel(WId window)
 {
-    xcb_connection_t* c = X11Connection();
+    xcb_connection_t* c = x11Connection();
     if (!c)
         return false;
     const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
@@ -67,16 +67,16 @@ bool WindowHasAlphaChannel(WId window)
     return geometry && geometry->depth == 32;
 }
 
-bool IsX11ConfigureNotify(const QByteArray& eventType, const void* message, WId window)
+bool isX11ConfigureNotify(const QByteArray& eventType, const void* message, WId window)
 {
     // One a window manager sent tells the place on the screen.
-    const auto* configure = X11EventAs<xcb_configure_notify_event_t>(eventType, message, XCB_CONFIGURE_NOTIFY);
+    const auto* configure = x11EventAs<xcb_configure_notify_event_t>(eventType, message, XCB_CONFIGURE_NOTIFY);
     return configure && configure->window == xcb_window_t(window);
 }
 
-std::optional<QPoint> X11PlaceInParent(WId window)
+std::optional<QPoint> x11PlaceInParent(WId window)
 {
-    xcb_connection_t* c = X11Connection();
+    xcb_connection_t* c = x11Connection();
     if (!c)
         return std::nullopt;
     const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(

@@ -15,30 +15,30 @@ constexpr std::size_t kPrimeFrames = 2048;
 
 // libsndfile reads through these, so it sees the checked bytes only.
 struct CueFileIo {
-    static sf_count_t Length(void* user) { return sf_count_t(Self(user).bytes_->Size()); }
-    static sf_count_t Tell(void* user) { return sf_count_t(Self(user).position_); }
-    static sf_count_t Seek(sf_count_t offset, int whence, void* user)
+    static sf_count_t length(void* user) { return sf_count_t(self(user).bytes_->size()); }
+    static sf_count_t tell(void* user) { return sf_count_t(self(user).position_); }
+    static sf_count_t seek(sf_count_t offset, int whence, void* user)
     {
-        CueFile& f = Self(user);
+        CueFile& f = self(user);
         const sf_count_t base = whence == SEEK_CUR ? sf_count_t(f.position_)
-            : whence == SEEK_END                   ? sf_count_t(f.bytes_->Size())
+            : whence == SEEK_END                   ? sf_count_t(f.bytes_->size())
                                                    : 0;
         if (offset < -base)
             return -1;
         f.position_ = std::uint64_t(base + offset);
         return sf_count_t(f.position_);
     }
-    static sf_count_t Read(void* into, sf_count_t count, void* user)
+    static sf_count_t read(void* into, sf_count_t count, void* user)
     {
-        CueFile& f = Self(user);
+        CueFile& f = self(user);
         if (count <= 0)
             return 0;
-        const std::size_t n = f.bytes_->ReadAt(f.position_, into, std::size_t(count));
+        const std::size_t n = f.bytes_->readAt(f.position_, into, std::size_t(count));
         f.position_ += n;
         return sf_count_t(n);
     }
-    static sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
-    static CueFile& Self(void* user) { return *static_cast<CueFile*>(user); }
+    static sf_count_t write(const void*, sf_count_t, void*) { return 0; }
+    static CueFile& self(void* user) { return *static_cast<CueFile*>(user); }
 };
 
 CueFile::CueFile(std::unique_ptr<ByteSource> bytes)
@@ -52,21 +52,21 @@ CueFile::~CueFile()
         sf_close(file_);
 }
 
-std::unique_ptr<CueFile> CueFile::Open(std::unique_ptr<ByteSource> bytes)
+std::unique_ptr<CueFile> CueFile::open(std::unique_ptr<ByteSource> bytes)
 {
-    if (!bytes || ReadWaveHeader(*bytes).verdict != WaveVerdict::Playable)
+    if (!bytes || readWaveHeader(*bytes).verdict != WaveVerdict::Playable)
         return nullptr;
     std::unique_ptr<CueFile> cue(new CueFile(std::move(bytes)));
-    static SF_VIRTUAL_IO io = {&CueFileIo::Length, &CueFileIo::Seek, &CueFileIo::Read, &CueFileIo::Write,
-                               &CueFileIo::Tell};
+    static SF_VIRTUAL_IO io = {&CueFileIo::length, &CueFileIo::seek, &CueFileIo::read, &CueFileIo::write,
+                               &CueFileIo::tell};
     SF_INFO info{};
     cue->file_ = sf_open_virtual(&io, SFM_READ, &info, cue.get());
     if (!cue->file_)
         return nullptr;
     // libsndfile reads the header on its own terms: hold what it found to the same bounds.
     const int container = info.format & SF_FORMAT_TYPEMASK;
-    if ((container != SF_FORMAT_WAV && container != SF_FORMAT_WAVEX) || !PlayableRate(std::uint64_t(info.samplerate))
-        || !PlayableChannels(std::uint64_t(info.channels)) || info.frames < 1)
+    if ((container != SF_FORMAT_WAV && container != SF_FORMAT_WAVEX) || !playableRate(std::uint64_t(info.samplerate))
+        || !playableChannels(std::uint64_t(info.channels)) || info.frames < 1)
         return nullptr;
     cue->rate_ = unsigned(info.samplerate);
     cue->channels_ = unsigned(info.channels);
@@ -78,7 +78,7 @@ std::unique_ptr<CueFile> CueFile::Open(std::unique_ptr<ByteSource> bytes)
     return cue;
 }
 
-std::size_t CueFile::Read(float* into, std::size_t frames)
+std::size_t CueFile::read(float* into, std::size_t frames)
 {
     std::size_t done = 0;
     if (primedUsed_ < primed_.size()) {

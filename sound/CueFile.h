@@ -15,19 +15,19 @@ struct CueFileIo;
 
 class CueFile {
 public:
-    // Null unless the bytes are a WAVE file within the playable bounds (see ReadWaveHeader)
+    // Null unless the bytes are a WAVE file within the playable bounds (see readWaveHeader)
     // that libsndfile opens with the same bounds and that yields its first samples.
-    static std::unique_ptr<CueFile> Open(std::unique_ptr<ByteSource> bytes);
+    static std::unique_ptr<CueFile> open(std::unique_ptr<ByteSource> bytes);
     ~CueFile();
     CueFile(const CueFile&) = delete;
     CueFile& operator=(const CueFile&) = delete;
 
-    unsigned Rate() const { return rate_; }
-    unsigned Channels() const { return channels_; }
+    unsigned rate() const { return rate_; }
+    unsigned channels() const { return channels_; }
 
     // Decodes up to `frames` interleaved float frames, each sample within [-1, 1]; 0 at the end
     // of the sound or at a decoding error.
-    std::size_t Read(float* into, std::size_t frames);
+    std::size_t read(float* into, std::size_t frames);
 
 private:
     friend struct CueFileIo;

@@ -9,7 +9,7 @@ namespace {
 
 using tavrin::PulseCuePlayer;
 
-void* Open()
+void* open()
 {
     try {
         return new PulseCuePlayer();
@@ -18,26 +18,26 @@ void* Open()
     }
 }
 
-void Play(void* player, const char* path)
+void play(void* player, const char* path)
 {
     try {
-        static_cast<PulseCuePlayer*>(player)->Play(path);
+        static_cast<PulseCuePlayer*>(player)->play(path);
     } catch (const std::exception&) {
         // A cue never affects the countdown.
     }
 }
 
-void Observe(void* player, TavrinCueObserver observer, void* context)
+void observe(void* player, TavrinCueObserver observer, void* context)
 {
-    static_cast<PulseCuePlayer*>(player)->Observe(observer, context);
+    static_cast<PulseCuePlayer*>(player)->observe(observer, context);
 }
 
-void Close(void* player)
+void close(void* player)
 {
     delete static_cast<PulseCuePlayer*>(player);
 }
 
-constexpr TavrinCueModule kModule = {TAVRIN_CUE_MODULE_VERSION, &Open, &Play, &Observe, &Close};
+constexpr TavrinCueModule kModule = {TAVRIN_CUE_MODULE_VERSION, &open, &play, &observe, &close};
 
 } // namespace
 

@@ -57,7 +57,7 @@ struct PulseCuePlayer::Worker {
             pa_mainloop_free(loop);
     }
 
-    void Run()
+    void run()
     {
         for (;;) {
             std::optional<std::string> next;
@@ -68,27 +68,27 @@ struct PulseCuePlayer::Worker {
                 next.swap(request);
             }
             if (next)
-                Serve(*next);
-            Tidy();
+                serve(*next);
+            tidy();
             // While connecting or waiting, wake up to give up in time.
             const bool waiting = (context && pa_context_get_state(context) != PA_CONTEXT_READY) || (cue && !stream);
             if (pa_mainloop_prepare(loop, waiting ? 100'000 : -1) < 0 || pa_mainloop_poll(loop) < 0
                 || pa_mainloop_dispatch(loop) < 0)
                 break;
         }
-        StopStream();
-        DropContext();
+        stopStream();
+        dropContext();
     }
 
-    void Serve(const std::string& path)
+    void serve(const std::string& path)
     {
         int source = TAVRIN_CUE_FILE;
-        std::unique_ptr<CueFile> next = CueFile::Open(OpenRegularFile(path));
+        std::unique_ptr<CueFile> next = CueFile::open(openRegularFile(path));
         if (!next) {
             // Made by our own synthesiser the first time it is needed (about a millisecond).
             if (alert.empty())
-                alert = SynthesiseCue("default");
-            next = CueFile::Open(std::make_unique<MemoryBytes>(alert));
+                alert = synthesiseCue("default");
+            next = CueFile::open(std::make_unique<MemoryBytes>(alert));
             source = TAVRIN_CUE_ALERT;
         }
         {
@@ -96,34 +96,34 @@ struct PulseCuePlayer::Worker {
             if (observer)
                 observer(observerContext, path.c_str(), source);
         }
-        StopStream();
+        stopStream();
         cue = std::move(next);
         cueRequested = Clock::now();
         if (!context)
-            Connect();
+            connect();
         if (context && pa_context_get_state(context) == PA_CONTEXT_READY)
-            StartStream();
+            startStream();
     }
 
     // Failed, finished or too late: let go of it here, outside the library's callbacks.
-    void Tidy()
+    void tidy()
     {
         const Clock::time_point now = Clock::now();
         if (context) {
             const pa_context_state_t state = pa_context_get_state(context);
             if (!PA_CONTEXT_IS_GOOD(state) || (state != PA_CONTEXT_READY && now - connectStarted > kConnectGiveUp)) {
-                StopStream();
+                stopStream();
                 cue.reset();
-                DropContext();
+                dropContext();
             }
         }
         if (stream && (streamDrained || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream))))
-            StopStream();
+            stopStream();
         if (cue && !stream && now - cueRequested > kCueTooLate)
             cue.reset();
     }
 
-    void Connect()
+    void connect()
     {
         pa_proplist* props = pa_proplist_new();
         pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Tavrin");
@@ -132,14 +132,14 @@ struct PulseCuePlayer::Worker {
         pa_proplist_free(props);
         if (!context)
             return;
-        pa_context_set_state_callback(context, &Worker::OnContextState, this);
+        pa_context_set_state_callback(context, &Worker::onContextState, this);
         connectStarted = Clock::now();
         // Never start a server of our own: no server is silence.
         if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-            DropContext();
+            dropContext();
     }
 
-    void DropContext()
+    void dropContext()
     {
         if (!context)
             return;
@@ -149,11 +149,11 @@ struct PulseCuePlayer::Worker {
         context = nullptr;
     }
 
-    void StartStream()
+    void startStream()
     {
         if (!cue || stream)
             return;
-        pa_sample_spec format{PA_SAMPLE_FLOAT32NE, cue->Rate(), std::uint8_t(cue->Channels())};
+        pa_sample_spec format{PA_SAMPLE_FLOAT32NE, cue->rate(), std::uint8_t(cue->channels())};
         pa_channel_map map;
         pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_WAVEEX);
         stream = pa_stream_new(context, "cue", &format, &map);
@@ -163,7 +163,7 @@ struct PulseCuePlayer::Worker {
         }
         frameBytes = pa_frame_size(&format);
         streamDrained = false;
-        pa_stream_set_write_callback(stream, &Worker::OnWrite, this);
+        pa_stream_set_write_callback(stream, &Worker::onWrite, this);
         pa_buffer_attr attr{};
         attr.maxlength = std::uint32_t(-1);
         attr.tlength = std::uint32_t(pa_usec_to_bytes(kBufferAhead, &format));
@@ -171,17 +171,17 @@ struct PulseCuePlayer::Worker {
         attr.minreq = std::uint32_t(-1);
         attr.fragsize = std::uint32_t(-1);
         if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
-            StopStream();
+            stopStream();
     }
 
     // Cuts the cue off: the server drops what it still holds of it.
-    void StopStream()
+    void stopStream()
     {
         if (stream) {
             pa_stream_set_write_callback(stream, nullptr, nullptr);
             if (pa_stream_get_state(stream) == PA_STREAM_CREATING) {
                 // Not disconnectable until the server has made it; it would stay there silent.
-                pa_stream_set_state_callback(stream, &Worker::DisconnectWhenReady, nullptr);
+                pa_stream_set_state_callback(stream, &Worker::disconnectWhenReady, nullptr);
             } else {
                 pa_stream_disconnect(stream);
                 pa_stream_unref(stream);
@@ -192,7 +192,7 @@ struct PulseCuePlayer::Worker {
         streamDrained = false;
     }
 
-    void Write(pa_stream* s, std::size_t bytes)
+    void write(pa_stream* s, std::size_t bytes)
     {
         while (bytes >= frameBytes) {
             void* data = nullptr;
@@ -200,13 +200,13 @@ struct PulseCuePlayer::Worker {
             if (pa_stream_begin_write(s, &data, &size) < 0 || !data)
                 return;
             const std::size_t frames = std::min(size, bytes) / frameBytes;
-            const std::size_t got = frames ? cue->Read(static_cast<float*>(data), frames) : 0;
+            const std::size_t got = frames ? cue->read(static_cast<float*>(data), frames) : 0;
             if (got > 0)
                 pa_stream_write(s, data, got * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
             else
                 pa_stream_cancel_write(s);
             if (got < frames || frames == 0) {
-                Finish(s);
+                finish(s);
                 return;
             }
             bytes -= got * frameBytes;
@@ -214,17 +214,17 @@ struct PulseCuePlayer::Worker {
     }
 
     // The whole sound is with the server: let it play out, then the stream goes.
-    void Finish(pa_stream* s)
+    void finish(pa_stream* s)
     {
         pa_stream_set_write_callback(s, nullptr, nullptr);
-        if (pa_operation* op = pa_stream_drain(s, &Worker::OnDrained, this))
+        if (pa_operation* op = pa_stream_drain(s, &Worker::onDrained, this))
             pa_operation_unref(op);
         else
             streamDrained = true;
     }
 
     // Owns the reference of a stream cut off while it was being made.
-    static void DisconnectWhenReady(pa_stream* s, void*)
+    static void disconnectWhenReady(pa_stream* s, void*)
     {
         const pa_stream_state_t state = pa_stream_get_state(s);
         if (state == PA_STREAM_CREATING)
@@ -235,25 +235,25 @@ struct PulseCuePlayer::Worker {
         pa_stream_unref(s);
     }
 
-    static void OnWrite(pa_stream* s, std::size_t bytes, void* self)
+    static void onWrite(pa_stream* s, std::size_t bytes, void* self)
     {
         auto* w = static_cast<Worker*>(self);
         if (s == w->stream && w->cue)
-            w->Write(s, bytes);
+            w->write(s, bytes);
     }
 
-    static void OnDrained(pa_stream* s, int, void* self)
+    static void onDrained(pa_stream* s, int, void* self)
     {
         auto* w = static_cast<Worker*>(self);
         if (s == w->stream)
             w->streamDrained = true;
     }
 
-    static void OnContextState(pa_context* c, void* self)
+    static void onContextState(pa_context* c, void* self)
     {
         auto* w = static_cast<Worker*>(self);
         if (c == w->context && pa_context_get_state(c) == PA_CONTEXT_READY)
-            w->StartStream();
+            w->startStream();
     }
 };
 
@@ -264,7 +264,7 @@ PulseCuePlayer::PulseCuePlayer()
         throw std::runtime_error("no main loop for the sound thread");
     std::shared_ptr<Worker> worker = worker_;
     thread_ = std::thread([worker] {
-        worker->Run();
+        worker->run();
         worker->stopped.set_value();
     });
 }
@@ -284,7 +284,7 @@ PulseCuePlayer::~PulseCuePlayer()
         thread_.detach(); // it holds its own share of the worker
 }
 
-void PulseCuePlayer::Play(std::string path)
+void PulseCuePlayer::play(std::string path)
 {
     {
         std::lock_guard lock(worker_->mutex);
@@ -293,7 +293,7 @@ void PulseCuePlayer::Play(std::string path)
     pa_mainloop_wakeup(worker_->loop);
 }
 
-void PulseCuePlayer::Observe(TavrinCueObserver observer, void* context)
+void PulseCuePlayer::observe(TavrinCueObserver observer, void* context)
 {
     std::lock_guard lock(worker_->mutex);
     worker_->observer = observer;

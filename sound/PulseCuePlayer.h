@@ -22,8 +22,8 @@ public:
     PulseCuePlayer& operator=(const PulseCuePlayer&) = delete;
 
     // Any thread; returns at once. A missing or unplayable file plays the built-in alert.
-    void Play(std::string path);
-    void Observe(TavrinCueObserver observer, void* context);
+    void play(std::string path);
+    void observe(TavrinCueObserver observer, void* context);
 
     struct Worker;
 

@@ -18,9 +18,9 @@ public:
 
     // The size when opened: a file that shrinks meanwhile reads short, one that grows is read
     // no further.
-    std::uint64_t Size() const override { return size_; }
+    std::uint64_t size() const override { return size_; }
 
-    std::size_t ReadAt(std::uint64_t offset, void* into, std::size_t count) const override
+    std::size_t readAt(std::uint64_t offset, void* into, std::size_t count) const override
     {
         std::size_t done = 0;
         while (done < count && offset + done < size_) {
@@ -41,7 +41,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ByteSource> OpenRegularFile(const std::filesystem::path& path)
+std::unique_ptr<ByteSource> openRegularFile(const std::filesystem::path& path)
 {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

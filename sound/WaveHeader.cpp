@@ -12,46 +12,46 @@ constexpr std::uint16_t kExtensible = 0xFFFE;
 // built to keep a reader busy.
 constexpr int kMaxChunks = 256;
 
-std::uint32_t U32(const std::uint8_t* p)
+std::uint32_t u32(const std::uint8_t* p)
 {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
-std::uint16_t U16(const std::uint8_t* p)
+std::uint16_t u16(const std::uint8_t* p)
 {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
 
-bool ReadExactly(const ByteSource& file, std::uint64_t offset, void* into, std::size_t count)
+bool readExactly(const ByteSource& file, std::uint64_t offset, void* into, std::size_t count)
 {
-    return file.ReadAt(offset, into, count) == count;
+    return file.readAt(offset, into, count) == count;
 }
 
 // The "fmt " chunk's fields; false when it is too short to hold them.
-bool ReadFormat(const ByteSource& file, std::uint64_t body, std::uint32_t size, WaveHeader& h)
+bool readFormat(const ByteSource& file, std::uint64_t body, std::uint32_t size, WaveHeader& h)
 {
     std::uint8_t fmt[40] = {};
-    if (size < 16 || !ReadExactly(file, body, fmt, std::min<std::size_t>(size, sizeof fmt)))
+    if (size < 16 || !readExactly(file, body, fmt, std::min<std::size_t>(size, sizeof fmt)))
         return false;
-    h.format = U16(fmt);
-    h.channels = U16(fmt + 2);
-    h.rate = U32(fmt + 4);
-    h.blockAlign = U16(fmt + 12);
-    h.bitsPerSample = U16(fmt + 14);
+    h.format = u16(fmt);
+    h.channels = u16(fmt + 2);
+    h.rate = u32(fmt + 4);
+    h.blockAlign = u16(fmt + 12);
+    h.bitsPerSample = u16(fmt + 14);
     if (h.format == kExtensible) {
         // The sub-format GUID begins with the plain format tag it stands for.
         if (size < 40)
             return false;
-        h.format = U16(fmt + 24);
+        h.format = u16(fmt + 24);
     }
     return true;
 }
 
-WaveVerdict Judge(const WaveHeader& h, std::uint64_t fileSize)
+WaveVerdict judge(const WaveHeader& h, std::uint64_t fileSize)
 {
-    if (!PlayableChannels(h.channels))
+    if (!playableChannels(h.channels))
         return WaveVerdict::BadChannels;
-    if (!PlayableRate(h.rate))
+    if (!playableRate(h.rate))
         return WaveVerdict::BadRate;
     if (h.blockAlign == 0)
         return WaveVerdict::BadBlockAlign;
@@ -64,7 +64,7 @@ WaveVerdict Judge(const WaveHeader& h, std::uint64_t fileSize)
 
 } // namespace
 
-std::size_t MemoryBytes::ReadAt(std::uint64_t offset, void* into, std::size_t count) const
+std::size_t MemoryBytes::readAt(std::uint64_t offset, void* into, std::size_t count) const
 {
     if (offset >= bytes_.size())
         return 0;
@@ -73,17 +73,17 @@ std::size_t MemoryBytes::ReadAt(std::uint64_t offset, void* into, std::size_t co
     return n;
 }
 
-bool PlayableRate(std::uint64_t rate)
+bool playableRate(std::uint64_t rate)
 {
     return rate >= kMinCueRate && rate <= kMaxCueRate;
 }
 
-bool PlayableChannels(std::uint64_t channels)
+bool playableChannels(std::uint64_t channels)
 {
     return channels >= 1 && channels <= kMaxCueChannels;
 }
 
-std::string_view Describe(WaveVerdict verdict)
+std::string_view describe(WaveVerdict verdict)
 {
     switch (verdict) {
     case WaveVerdict::Playable: return "playable";
@@ -99,12 +99,12 @@ std::string_view Describe(WaveVerdict verdict)
     return "?";
 }
 
-WaveHeader ReadWaveHeader(const ByteSource& file)
+WaveHeader readWaveHeader(const ByteSource& file)
 {
     WaveHeader h;
-    const std::uint64_t fileSize = file.Size();
+    const std::uint64_t fileSize = file.size();
     std::uint8_t riff[12];
-    if (!ReadExactly(file, 0, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0
+    if (!readExactly(file, 0, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0
         || std::memcmp(riff + 8, "WAVE", 4) != 0)
         return h;
 
@@ -112,12 +112,12 @@ WaveHeader ReadWaveHeader(const ByteSource& file)
     std::uint64_t offset = 12;
     for (int chunks = 0; chunks < kMaxChunks && offset + 8 <= fileSize; ++chunks) {
         std::uint8_t chunk[8];
-        if (!ReadExactly(file, offset, chunk, sizeof chunk))
+        if (!readExactly(file, offset, chunk, sizeof chunk))
             break;
-        const std::uint32_t size = U32(chunk + 4);
+        const std::uint32_t size = u32(chunk + 4);
         const std::uint64_t body = offset + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            haveFormat = ReadFormat(file, body, size, h);
+            haveFormat = readFormat(file, body, size, h);
             if (!haveFormat) {
                 h.verdict = WaveVerdict::NoFormat;
                 return h;
@@ -129,7 +129,7 @@ WaveHeader ReadWaveHeader(const ByteSource& file)
             }
             h.dataOffset = body;
             h.dataSize = size;
-            h.verdict = Judge(h, fileSize);
+            h.verdict = judge(h, fileSize);
             return h;
         }
         // Chunks are padded to an even length.

@@ -12,17 +12,17 @@ namespace tavrin {
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
-    virtual std::uint64_t Size() const = 0;
+    virtual std::uint64_t size() const = 0;
     // Copies up to `count` bytes from `offset`; returns how many it copied (0 past the end).
-    virtual std::size_t ReadAt(std::uint64_t offset, void* into, std::size_t count) const = 0;
+    virtual std::size_t readAt(std::uint64_t offset, void* into, std::size_t count) const = 0;
 };
 
 // Bytes in memory, not copied: they must outlive the source.
 class MemoryBytes : public ByteSource {
 public:
     explicit MemoryBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    std::uint64_t Size() const override { return bytes_.size(); }
-    std::size_t ReadAt(std::uint64_t offset, void* into, std::size_t count) const override;
+    std::uint64_t size() const override { return bytes_.size(); }
+    std::size_t readAt(std::uint64_t offset, void* into, std::size_t count) const override;
 
 private:
     std::span<const std::uint8_t> bytes_;
@@ -35,8 +35,8 @@ inline constexpr std::uint32_t kMaxCueRate = 384000;
 // Mono to 7.1.
 inline constexpr unsigned kMaxCueChannels = 8;
 
-bool PlayableRate(std::uint64_t rate);
-bool PlayableChannels(std::uint64_t channels);
+bool playableRate(std::uint64_t rate);
+bool playableChannels(std::uint64_t channels);
 
 enum class WaveVerdict {
     Playable,
@@ -50,7 +50,7 @@ enum class WaveVerdict {
     BadBlockAlign,
 };
 
-std::string_view Describe(WaveVerdict verdict);
+std::string_view describe(WaveVerdict verdict);
 
 struct WaveHeader {
     WaveVerdict verdict = WaveVerdict::NotWave;
@@ -65,7 +65,7 @@ struct WaveHeader {
 };
 
 // Walks the RIFF chunks up to the data (reading no samples) and judges what they declare.
-// Never reads past Size(), and gives up after a bounded number of chunks.
-WaveHeader ReadWaveHeader(const ByteSource& file);
+// Never reads past size(), and gives up after a bounded number of chunks.
+WaveHeader readWaveHeader(const ByteSource& file);
 
 } // namespace tavrin

@@ -24,7 +24,7 @@ struct Tone {
     double release = 0.012;
 };
 
-void Render(std::vector<double>& out, const Tone& t)
+void render(std::vector<double>& out, const Tone& t)
 {
     const auto first = static_cast<std::size_t>(t.start * kRate);
     const auto count = static_cast<std::size_t>(t.length * kRate);
@@ -43,12 +43,12 @@ void Render(std::vector<double>& out, const Tone& t)
     }
 }
 
-void PutLe(std::vector<std::uint8_t>& bytes, std::uint32_t value, int size)
+void putLe(std::vector<std::uint8_t>& bytes, std::uint32_t value, int size)
 {
     for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-std::vector<std::uint8_t> ToWav(const std::vector<double>& samples)
+std::vector<std::uint8_t> toWav(const std::vector<double>& samples)
 {
     double peak = 0;
     for (double s : samples) peak = std::max(peak, std::abs(s));
@@ -58,48 +58,48 @@ std::vector<std::uint8_t> ToWav(const std::vector<double>& samples)
     std::vector<std::uint8_t> bytes;
     bytes.reserve(44 + dataSize);
     for (char c : std::string_view("RIFF")) bytes.push_back(static_cast<std::uint8_t>(c));
-    PutLe(bytes, 36 + dataSize, 4);
+    putLe(bytes, 36 + dataSize, 4);
     for (char c : std::string_view("WAVEfmt ")) bytes.push_back(static_cast<std::uint8_t>(c));
-    PutLe(bytes, 16, 4);        // fmt chunk size
-    PutLe(bytes, 1, 2);         // PCM
-    PutLe(bytes, 1, 2);         // mono
-    PutLe(bytes, kRate, 4);
-    PutLe(bytes, kRate * 2, 4); // bytes per second
-    PutLe(bytes, 2, 2);         // block align
-    PutLe(bytes, 16, 2);        // bits per sample
+    putLe(bytes, 16, 4);        // fmt chunk size
+    putLe(bytes, 1, 2);         // PCM
+    putLe(bytes, 1, 2);         // mono
+    putLe(bytes, kRate, 4);
+    putLe(bytes, kRate * 2, 4); // bytes per second
+    putLe(bytes, 2, 2);         // block align
+    putLe(bytes, 16, 2);        // bits per sample
     for (char c : std::string_view("data")) bytes.push_back(static_cast<std::uint8_t>(c));
-    PutLe(bytes, dataSize, 4);
+    putLe(bytes, dataSize, 4);
     for (double s : samples) {
         const auto v = static_cast<std::int16_t>(std::clamp(std::lround(s * gain), -32767L, 32767L));
-        PutLe(bytes, static_cast<std::uint16_t>(v), 2);
+        putLe(bytes, static_cast<std::uint16_t>(v), 2);
     }
     return bytes;
 }
 
 } // namespace
 
-std::vector<std::uint8_t> SynthesiseCue(std::string_view name)
+std::vector<std::uint8_t> synthesiseCue(std::string_view name)
 {
     std::vector<double> samples;
     if (name == "start.wav") {
         // A rising major arpeggio, C6 E6 G6, each note a short bell strike.
-        Render(samples, {.start = 0.00, .length = 0.22, .fromHz = 1046.5, .toHz = 1046.5, .level = 0.8, .decay = 0.10, .overtone = 0.2});
-        Render(samples, {.start = 0.11, .length = 0.22, .fromHz = 1318.5, .toHz = 1318.5, .level = 0.8, .decay = 0.10, .overtone = 0.2});
-        Render(samples, {.start = 0.22, .length = 0.40, .fromHz = 1568.0, .toHz = 1568.0, .level = 1.0, .decay = 0.16, .overtone = 0.2, .release = 0.04});
+        render(samples, {.start = 0.00, .length = 0.22, .fromHz = 1046.5, .toHz = 1046.5, .level = 0.8, .decay = 0.10, .overtone = 0.2});
+        render(samples, {.start = 0.11, .length = 0.22, .fromHz = 1318.5, .toHz = 1318.5, .level = 0.8, .decay = 0.10, .overtone = 0.2});
+        render(samples, {.start = 0.22, .length = 0.40, .fromHz = 1568.0, .toHz = 1568.0, .level = 1.0, .decay = 0.16, .overtone = 0.2, .release = 0.04});
     } else if (name == "warn.wav") {
         // Two short even beeps with a clear gap.
-        Render(samples, {.start = 0.00, .length = 0.12, .fromHz = 880, .toHz = 880, .level = 1.0, .overtone = 0.15, .release = 0.02});
-        Render(samples, {.start = 0.20, .length = 0.12, .fromHz = 880, .toHz = 880, .level = 1.0, .overtone = 0.15, .release = 0.02});
+        render(samples, {.start = 0.00, .length = 0.12, .fromHz = 880, .toHz = 880, .level = 1.0, .overtone = 0.15, .release = 0.02});
+        render(samples, {.start = 0.20, .length = 0.12, .fromHz = 880, .toHz = 880, .level = 1.0, .overtone = 0.15, .release = 0.02});
     } else if (name == "end.wav") {
         // A longer tone falling an octave, B5 to B4, fading out.
-        Render(samples, {.start = 0.00, .length = 0.90, .fromHz = 987.8, .toHz = 493.9, .level = 1.0, .decay = 0.55, .overtone = 0.25, .attack = 0.01, .release = 0.08});
+        render(samples, {.start = 0.00, .length = 0.90, .fromHz = 987.8, .toHz = 493.9, .level = 1.0, .decay = 0.55, .overtone = 0.25, .attack = 0.01, .release = 0.08});
     } else if (name == "default") {
         // A neutral single ding.
-        Render(samples, {.start = 0.00, .length = 0.40, .fromHz = 1318.5, .toHz = 1318.5, .level = 1.0, .decay = 0.12, .overtone = 0.3, .release = 0.03});
+        render(samples, {.start = 0.00, .length = 0.40, .fromHz = 1318.5, .toHz = 1318.5, .level = 1.0, .decay = 0.12, .overtone = 0.3, .release = 0.03});
     } else {
         throw std::invalid_argument("no cue sound named " + std::string(name));
     }
-    return ToWav(samples);
+    return toWav(samples);
 }
 
 } // namespace tavrin

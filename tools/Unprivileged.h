@@ -10,11 +10,11 @@
 namespace unprivileged {
 
 // The user the child runs as: "nobody" when the test runs as root, else the test's own user.
-inline uid_t Uid()
+inline uid_t uid()
 {
     return ::geteuid() == 0 ? 65534 : ::geteuid();
 }
-inline gid_t Gid()
+inline gid_t gid()
 {
     return ::geteuid() == 0 ? 65534 : ::getegid();
 }
@@ -23,16 +23,16 @@ inline gid_t Gid()
 constexpr int kCouldNotDropRoot = 125;
 constexpr int kEscapedException = 126;
 
-// Runs `body` (returning an exit status) in a forked child as Uid(); the child's exit status,
+// Runs `body` (returning an exit status) in a forked child as uid(); the child's exit status,
 // or -1 when it did not exit on its own. `started` is called in the parent with the child's id
 // before it is waited for (a test that kills the child does so there).
 template <typename Body, typename Started>
-int Run(Body body, Started started)
+int run(Body body, Started started)
 {
     const pid_t child = ::fork();
     if (child < 0) return -1;
     if (child == 0) {
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(Gid()) != 0 || ::setuid(Uid()) != 0))
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid()) != 0 || ::setuid(uid()) != 0))
             ::_exit(kCouldNotDropRoot);
         int status = kEscapedException;
         try {
@@ -48,9 +48,9 @@ int Run(Body body, Started started)
 }
 
 template <typename Body>
-int Run(Body body)
+int run(Body body)
 {
-    return Run(body, [](pid_t) {});
+    return run(body, [](pid_t) {});
 }
 
 } // namespace unprivileged

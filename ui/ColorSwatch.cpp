@@ -8,7 +8,7 @@
 
 ColorSwatch::ColorSwatch(QWidget* parent) : QLabel(parent) {}
 
-void ColorSwatch::SetColor(tavrin::ColorValue color)
+void ColorSwatch::setColor(tavrin::ColorValue color)
 {
     if (color == color_)
         return;
@@ -18,7 +18,7 @@ void ColorSwatch::SetColor(tavrin::ColorValue color)
 
 void ColorSwatch::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), ToQColor(color_));
+    QPainter(this).fillRect(rect(), toQColor(color_));
 }
 
 void ColorSwatch::mousePressEvent(QMouseEvent* event)

@@ -11,8 +11,8 @@ public:
     explicit ColorSwatch(QWidget* parent = nullptr);
 
     // Kept as the stored value, so system colours and identifiers survive a round trip.
-    tavrin::ColorValue Color() const { return color_; }
-    void SetColor(tavrin::ColorValue color);
+    tavrin::ColorValue color() const { return color_; }
+    void setColor(tavrin::ColorValue color);
 
 signals:
     void clicked();

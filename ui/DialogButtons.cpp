@@ -29,7 +29,7 @@ protected:
 
 } // namespace
 
-void MakeNoButtonDefault(QDialog* dialog)
+void makeNoButtonDefault(QDialog* dialog)
 {
     auto* enter = new EnterPressesFocusedButton(dialog);
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {

@@ -45,17 +45,17 @@ private:
 
 } // namespace
 
-QFont DialogFont(int pixelSize)
+QFont dialogFont(int pixelSize)
 {
     // The substitutes are listed here too, so the dialogs look the same where they were not installed.
     const QString designed = QStringLiteral("宋体");
     QFont font;
-    font.setFamilies(QStringList{designed} + ChineseFontSubstitutes(designed));
+    font.setFamilies(QStringList{designed} + chineseFontSubstitutes(designed));
     font.setPixelSize(pixelSize);
     return font;
 }
 
-void SetRowHeight(QListWidget* list, int pixels)
+void setRowHeight(QListWidget* list, int pixels)
 {
     // The designed rows fit a 16-pixel bitmap face; the installed substitutes need more
     // leading, and a row that cuts off descenders is worse than a list that shows fewer rows.

@@ -61,8 +61,8 @@ void DigitField::selectOnEntry(Qt::FocusReason reason)
         edit_->selectAll();
 }
 
-void FilterDigitKey(QChar& key)
+void filterDigitKey(QChar& key)
 {
-    if (!tavrin::PassesDigitKey(key.unicode()))
+    if (!tavrin::passesDigitKey(key.unicode()))
         key = QChar();
 }

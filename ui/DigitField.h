@@ -28,5 +28,5 @@ private:
     bool focusedSinceShown_ = false;
 };
 
-// The key rule shared by the number fields: drops the key unless tavrin::PassesDigitKey lets it through.
-void FilterDigitKey(QChar& key);
+// The key rule shared by the number fields: drops the key unless tavrin::passesDigitKey lets it through.
+void filterDigitKey(QChar& key);

@@ -20,22 +20,22 @@ namespace {
 
 constexpr int kRowHeight = 16;
 
-QListWidget* MakeList(QWidget* parent, int x, int y, int w, int h)
+QListWidget* makeList(QWidget* parent, int x, int y, int w, int h)
 {
     auto* list = new QListWidget(parent);
     list->setGeometry(x, y, w, h);
-    SetRowHeight(list, kRowHeight);
+    setRowHeight(list, kRowHeight);
     return list;
 }
 
-QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y, int w, int h)
+QLabel* makeLabel(const QString& text, QWidget* parent, int x, int y, int w, int h)
 {
     auto* label = new QLabel(text, parent);
     label->setGeometry(x, y, w, h);
     return label;
 }
 
-ColorSwatch* MakeSwatch(QWidget* parent, int x, int y)
+ColorSwatch* makeSwatch(QWidget* parent, int x, int y)
 {
     auto* swatch = new ColorSwatch(parent);
     swatch->setGeometry(x, y, 25, 17);
@@ -44,23 +44,23 @@ ColorSwatch* MakeSwatch(QWidget* parent, int x, int y)
 
 // A list's click copies its chosen item into the field above it, whether the item was
 // chosen with the mouse (each click, also on the current item) or the keyboard.
-void OnListClick(QListWidget* list, FontDialog* dialog, void (FontDialog::*handler)())
+void onListClick(QListWidget* list, FontDialog* dialog, void (FontDialog::*handler)())
 {
-    QObject::connect(list, &QListWidget::itemClicked, dialog, GuardedSlot(dialog, handler));
-    QObject::connect(list, &QListWidget::currentRowChanged, dialog, GuardedSlot(dialog, handler));
+    QObject::connect(list, &QListWidget::itemClicked, dialog, guardedSlot(dialog, handler));
+    QObject::connect(list, &QListWidget::currentRowChanged, dialog, guardedSlot(dialog, handler));
 }
 
-tavrin::FontStyle StyleOf(const QFont& font)
+tavrin::FontStyle styleOf(const QFont& font)
 {
     return {.Bold = font.bold(), .Italic = font.italic(), .Underline = font.underline(), .StrikeOut = font.strikeOut()};
 }
 
-QString FromUtf8(std::string_view text)
+QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-void CopyChosen(const QListWidget* list, QLineEdit* edit)
+void copyChosen(const QListWidget* list, QLineEdit* edit)
 {
     if (const QListWidgetItem* item = list->currentItem())
         edit->setText(item->text());
@@ -68,7 +68,7 @@ void CopyChosen(const QListWidget* list, QLineEdit* edit)
 
 // Brings row `row` of `list` into view when the list opens, without choosing it; the list's
 // click handler does not run.
-void ShowRow(QListWidget* list, int row)
+void showRow(QListWidget* list, int row)
 {
     const QSignalBlocker quiet(list);
     // Current but not selected: the list opens scrolled to it, and the arrow keys go on from it.
@@ -77,7 +77,7 @@ void ShowRow(QListWidget* list, int row)
 
 // Selects the item whose text equals `text` without regard to case, or none; the list's
 // click handler does not run.
-void SelectExact(QListWidget* list, const QString& text)
+void selectExact(QListWidget* list, const QString& text)
 {
     const QSignalBlocker quiet(list);
     // MatchFixedString without MatchCaseSensitive: whole text, case ignored.
@@ -92,38 +92,38 @@ void SelectExact(QListWidget* list, const QString& text)
 
 FontDialog::FontDialog(const FontDialogValues& shown, QWidget* parent) : QDialog(parent)
 {
-    SetFixedDialogFrame(this);
+    setFixedDialogFrame(this);
     setWindowTitle(QStringLiteral("字体设置"));
-    setFont(DialogFont(16));
+    setFont(dialogFont(16));
     resize(560, 359);
 
     // Created in tab order: familyList, familyEdit, styleEdit, styleList, sizeEdit, sizeList,
     // okButton, cancelButton.
-    familyList = MakeList(this, 32, 40, 185, 137);
+    familyList = makeList(this, 32, 40, 185, 137);
     familyEdit = new QLineEdit(this);
     familyEdit->setGeometry(32, 16, 185, 24);
     styleEdit = new QLineEdit(this);
     styleEdit->setGeometry(246, 16, 121, 24);
-    styleList = MakeList(this, 246, 40, 121, 137);
-    for (std::string_view name : tavrin::FontStyleNames())
+    styleList = makeList(this, 246, 40, 121, 137);
+    for (std::string_view name : tavrin::fontStyleNames())
         styleList->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
     sizeEdit = new QLineEdit(this);
     sizeEdit->setGeometry(398, 16, 121, 24);
-    new DigitField(sizeEdit, FilterDigitKey);
-    sizeList = MakeList(this, 398, 40, 121, 137);
-    for (int size : tavrin::ListedFontPoints())
+    new DigitField(sizeEdit, filterDigitKey);
+    sizeList = makeList(this, 398, 40, 121, 137);
+    for (int size : tavrin::listedFontPoints())
         sizeList->addItem(QString::number(size));
 
-    textColorLabel = MakeLabel(QStringLiteral("开始倒计时后文字颜色："), this, 32, 192, 176, 16);
-    textColorSwatch = MakeSwatch(this, 211, 193);
-    swatchHintLabel = MakeLabel(QStringLiteral("(点击颜色块选择)"), this, 256, 194, 128, 16);
-    reminderColorLabel = MakeLabel(QStringLiteral("第一次提醒后文字颜色："), this, 32, 224, 176, 16);
-    reminderColorSwatch = MakeSwatch(this, 211, 226);
-    backgroundColorLabel = MakeLabel(QStringLiteral("窗口背景颜色（透明时无效）："), this, 32, 256, 224, 16);
-    backgroundColorSwatch = MakeSwatch(this, 259, 257);
-    creditLabel = MakeLabel(QStringLiteral("Tavrin 倒计时 V1.1 —— 由 Tavrin 制作"), this, 77, 329, 400, 16);
+    textColorLabel = makeLabel(QStringLiteral("开始倒计时后文字颜色："), this, 32, 192, 176, 16);
+    textColorSwatch = makeSwatch(this, 211, 193);
+    swatchHintLabel = makeLabel(QStringLiteral("(点击颜色块选择)"), this, 256, 194, 128, 16);
+    reminderColorLabel = makeLabel(QStringLiteral("第一次提醒后文字颜色："), this, 32, 224, 176, 16);
+    reminderColorSwatch = makeSwatch(this, 211, 226);
+    backgroundColorLabel = makeLabel(QStringLiteral("窗口背景颜色（透明时无效）："), this, 32, 256, 224, 16);
+    backgroundColorSwatch = makeSwatch(this, 259, 257);
+    creditLabel = makeLabel(QStringLiteral("Tavrin 倒计时 V1.1 —— 由 Tavrin 制作"), this, 77, 329, 400, 16);
     QPalette maroon = creditLabel->palette();
-    maroon.setColor(QPalette::WindowText, ToQColor(0x00000080)); // clMaroon
+    maroon.setColor(QPalette::WindowText, toQColor(0x00000080)); // clMaroon
     creditLabel->setPalette(maroon);
 
     okButton = new QPushButton(QStringLiteral("确定"), this);
@@ -137,15 +137,15 @@ FontDialog::FontDialog(const FontDialogValues& shown, QWidget* parent) : QDialog
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    MakeNoButtonDefault(this);
-    OnListClick(familyList, this, &FontDialog::familyChosen);
-    OnListClick(styleList, this, &FontDialog::styleChosen);
-    OnListClick(sizeList, this, &FontDialog::sizeChosen);
-    connect(textColorSwatch, &ColorSwatch::clicked, this, GuardedSlot(this, &FontDialog::pickTextColor));
-    connect(reminderColorSwatch, &ColorSwatch::clicked, this, GuardedSlot(this, &FontDialog::pickReminderColor));
-    connect(backgroundColorSwatch, &ColorSwatch::clicked, this, GuardedSlot(this, &FontDialog::pickBackgroundColor));
-    connect(okButton, &QPushButton::clicked, this, GuardedSlot(this, &FontDialog::confirm));
-    connect(cancelButton, &QPushButton::clicked, this, GuardedSlot(this, &FontDialog::cancel));
+    makeNoButtonDefault(this);
+    onListClick(familyList, this, &FontDialog::familyChosen);
+    onListClick(styleList, this, &FontDialog::styleChosen);
+    onListClick(sizeList, this, &FontDialog::sizeChosen);
+    connect(textColorSwatch, &ColorSwatch::clicked, this, guardedSlot(this, &FontDialog::pickTextColor));
+    connect(reminderColorSwatch, &ColorSwatch::clicked, this, guardedSlot(this, &FontDialog::pickReminderColor));
+    connect(backgroundColorSwatch, &ColorSwatch::clicked, this, guardedSlot(this, &FontDialog::pickBackgroundColor));
+    connect(okButton, &QPushButton::clicked, this, guardedSlot(this, &FontDialog::confirm));
+    connect(cancelButton, &QPushButton::clicked, this, guardedSlot(this, &FontDialog::cancel));
 
     listFamilies();
     showValues(shown);
@@ -153,11 +153,11 @@ FontDialog::FontDialog(const FontDialogValues& shown, QWidget* parent) : QDialog
 
 void FontDialog::listFamilies()
 {
-    QStringList families = InstalledFontFamilies();
+    QStringList families = installedFontFamilies();
     // The Windows names the display draws in an installed face ("宋体", the first run's font).
     const QStringList installed = families;
-    for (const QString& name : WindowsChineseFontNames())
-        if (!ChineseFontSubstitutes(name, installed).isEmpty())
+    for (const QString& name : windowsChineseFontNames())
+        if (!chineseFontSubstitutes(name, installed).isEmpty())
             families << name;
     families.sort(Qt::CaseInsensitive);
     families.removeDuplicates();
@@ -168,31 +168,31 @@ void FontDialog::listFamilies()
 void FontDialog::showValues(const FontDialogValues& shown)
 {
     familyEdit->setText(shown.font.family());
-    SelectExact(familyList, familyEdit->text());
-    styleEdit->setText(FromUtf8(tavrin::FontStyleName(StyleOf(shown.font))));
-    SelectExact(styleList, styleEdit->text());
+    selectExact(familyList, familyEdit->text());
+    styleEdit->setText(fromUtf8(tavrin::fontStyleName(styleOf(shown.font))));
+    selectExact(styleList, styleEdit->text());
     sizeEdit->setText(QString::number(shown.font.pointSize()));
-    SelectExact(sizeList, sizeEdit->text());
+    selectExact(sizeList, sizeEdit->text());
     if (!sizeList->currentItem())
-        ShowRow(sizeList, int(tavrin::NearestListedFontPoints(shown.font.pointSize())));
-    textColorSwatch->SetColor(shown.textColor);
-    reminderColorSwatch->SetColor(shown.reminderColor);
-    backgroundColorSwatch->SetColor(shown.backgroundColor);
+        showRow(sizeList, int(tavrin::nearestListedFontPoints(shown.font.pointSize())));
+    textColorSwatch->setColor(shown.textColor);
+    reminderColorSwatch->setColor(shown.reminderColor);
+    backgroundColorSwatch->setColor(shown.backgroundColor);
 }
 
 void FontDialog::familyChosen()
 {
-    CopyChosen(familyList, familyEdit);
+    copyChosen(familyList, familyEdit);
 }
 
 void FontDialog::styleChosen()
 {
-    CopyChosen(styleList, styleEdit);
+    copyChosen(styleList, styleEdit);
 }
 
 void FontDialog::sizeChosen()
 {
-    CopyChosen(sizeList, sizeEdit);
+    copyChosen(sizeList, sizeEdit);
 }
 
 void FontDialog::pickTextColor()
@@ -212,9 +212,9 @@ void FontDialog::pickBackgroundColor()
 
 void FontDialog::pickColor(ColorSwatch* swatch)
 {
-    colorPicker->setCurrentColor(ToQColor(swatch->Color()));
+    colorPicker->setCurrentColor(toQColor(swatch->color()));
     if (colorPicker->exec() == QDialog::Accepted)
-        swatch->SetColor(ToColorValue(colorPicker->selectedColor()));
+        swatch->setColor(toColorValue(colorPicker->selectedColor()));
 }
 
 FontChoice FontDialog::choice() const
@@ -222,9 +222,9 @@ FontChoice FontDialog::choice() const
     return {.family = familyEdit->text(),
             .style = styleEdit->text(),
             .size = sizeEdit->text(),
-            .textColor = textColorSwatch->Color(),
-            .reminderColor = reminderColorSwatch->Color(),
-            .backgroundColor = backgroundColorSwatch->Color()};
+            .textColor = textColorSwatch->color(),
+            .reminderColor = reminderColorSwatch->color(),
+            .backgroundColor = backgroundColorSwatch->color()};
 }
 
 void FontDialog::confirm()
@@ -239,7 +239,7 @@ void FontDialog::cancel()
 
 void FontDialog::thank()
 {
-    ShowMessage(QStringLiteral("提示"), QStringLiteral("感谢使用 Tavrin 倒计时！"));
+    showMessage(QStringLiteral("提示"), QStringLiteral("感谢使用 Tavrin 倒计时！"));
 }
 
 // Only the dialog's free area counts; a double-click on a control is that control's own.
@@ -247,7 +247,7 @@ void FontDialog::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint())) {
         event->accept();
-        Guarded([this] { thank(); });
+        guarded([this] { thank(); });
         return;
     }
     QDialog::mouseDoubleClickEvent(event);

@@ -40,29 +40,29 @@ constexpr int VK_F10 = 121;
 const QString ContactCaption = QStringLiteral("Tavrin 倒计时 V1.1 —— 意见与问题请留给 Tavrin 的维护者");
 
 // The Windows virtual-key code the key handler tests, for the keys it cares about.
-int VirtualKey(int qtKey)
+int virtualKey(int qtKey)
 {
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
         return VK_F1 + (qtKey - Qt::Key_F1);
     return 0;
 }
 
-QString ApplicationTitle()
+QString applicationTitle()
 {
     return QGuiApplication::applicationDisplayName();
 }
 
-QColor ColorOf(const std::string& colorText)
+QColor colorOf(const std::string& colorText)
 {
-    return ToQColor(tavrin::ColorFromText(colorText));
+    return toQColor(tavrin::colorFromText(colorText));
 }
 
-QSize ToQSize(tavrin::WindowSize size)
+QSize toQSize(tavrin::WindowSize size)
 {
     return {size.Width, size.Height};
 }
 
-tavrin::WindowSize ToWindowSize(QSize size)
+tavrin::WindowSize toWindowSize(QSize size)
 {
     return {size.width(), size.height()};
 }
@@ -72,13 +72,13 @@ tavrin::WindowSize ToWindowSize(QSize size)
 MainWindow::MainWindow(std::filesystem::path settingsFile, tavrin::CuePlayer& player, QWidget* parent)
     : QWidget(parent), settingsFile_(std::move(settingsFile)), player_(player),
       // set.ini is opened afresh for each reload.
-      countdown_([this] { return given_.Over(tavrin::ReadCountdownSettings(tavrin::SettingsFile(settingsPath()))); })
+      countdown_([this] { return given_.over(tavrin::readCountdownSettings(tavrin::SettingsFile(settingsPath()))); })
 {
     buildControls();
     buildMenu();
 
     // Creation goes on after a failure, which the error report shows.
-    Guarded([this] { readSettings(); });
+    guarded([this] { readSettings(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -92,7 +92,7 @@ void MainWindow::buildControls()
     setAutoFillBackground(true);
     move(290, -1);
     // Before the native window exists: see-through needs it made with an alpha channel.
-    ColorKeyTransparency::Of(this);
+    ColorKeyTransparency::of(this);
 
     textDisplay_ = new TextDisplay(QString(), this);
     textDisplay_->setObjectName(QStringLiteral("textDisplay"));
@@ -105,26 +105,26 @@ void MainWindow::buildControls()
 
     ledDisplay_ = new LedDisplay(this);
     ledDisplay_->setObjectName(QStringLiteral("ledDisplay"));
-    ledDisplay_->SetBorderOuter(LedDisplay::Border::None);
-    ledDisplay_->SetAlignment(Qt::AlignCenter);
-    ledDisplay_->SetCaption(QStringLiteral("00"));
-    ledDisplay_->SetSegOffColor(Qt::black);
+    ledDisplay_->setBorderOuter(LedDisplay::Border::None);
+    ledDisplay_->setAlignment(Qt::AlignCenter);
+    ledDisplay_->setCaption(QStringLiteral("00"));
+    ledDisplay_->setSegOffColor(Qt::black);
     ledDisplay_->setFocusPolicy(Qt::NoFocus);
     ledDisplay_->setVisible(false);
 
-    setWindowColor(ToQColor(0x00000080)); // clMaroon until the first load
-    outerSize_ = &WindowOuterSize::Of(this);
-    setOuterSize(ToQSize(tavrin::DefaultWindowSize));
+    setWindowColor(toQColor(0x00000080)); // clMaroon until the first load
+    outerSize_ = &WindowOuterSize::of(this);
+    setOuterSize(toQSize(tavrin::DefaultWindowSize));
 
     tickTimer_ = new TickTimer(this);
-    tickTimer_->SetInterval(1000);
-    tickTimer_->SetEnabled(false);
+    tickTimer_->setInterval(1000);
+    tickTimer_->setEnabled(false);
 
-    connect(tickTimer_, &TickTimer::timeout, this, GuardedSlot(this, &MainWindow::tick));
-    connect(textDisplay_, &TextDisplay::doubleClicked, this, GuardedSlot(this, &MainWindow::toggleRunning));
-    connect(ledDisplay_, &LedDisplay::doubleClicked, this, GuardedSlot(this, &MainWindow::toggleRunning));
-    connect(textDisplay_, &TextDisplay::mouseMoved, this, GuardedSlot(this, &MainWindow::dragWindow));
-    connect(ledDisplay_, &LedDisplay::mouseMoved, this, GuardedSlot(this, &MainWindow::dragWindow));
+    connect(tickTimer_, &TickTimer::timeout, this, guardedSlot(this, &MainWindow::tick));
+    connect(textDisplay_, &TextDisplay::doubleClicked, this, guardedSlot(this, &MainWindow::toggleRunning));
+    connect(ledDisplay_, &LedDisplay::doubleClicked, this, guardedSlot(this, &MainWindow::toggleRunning));
+    connect(textDisplay_, &TextDisplay::mouseMoved, this, guardedSlot(this, &MainWindow::dragWindow));
+    connect(ledDisplay_, &LedDisplay::mouseMoved, this, guardedSlot(this, &MainWindow::dragWindow));
 }
 
 void MainWindow::buildMenu()
@@ -149,7 +149,7 @@ void MainWindow::buildMenu()
             if (action->isCheckable())
                 action->setChecked(!action->isChecked());
         });
-        connect(action, &QAction::triggered, this, GuardedSlot(this, handler));
+        connect(action, &QAction::triggered, this, guardedSlot(this, handler));
         return action;
     };
 
@@ -166,7 +166,7 @@ void MainWindow::buildMenu()
     menuSeparator_->setObjectName(QStringLiteral("menuSeparator"));
     quitAction_ = item("quitAction", QStringLiteral("退出"), &MainWindow::quit);
 
-    connect(contextMenu_, &QMenu::aboutToShow, this, GuardedSlot(this, &MainWindow::prepareMenu));
+    connect(contextMenu_, &QMenu::aboutToShow, this, guardedSlot(this, &MainWindow::prepareMenu));
 }
 
 // ---- Properties -------------------------------------------------------------------------
@@ -179,7 +179,7 @@ QString MainWindow::displayText() const
 void MainWindow::setDisplayText(const QString& text)
 {
     textDisplay_->setText(text);
-    ledDisplay_->SetCaption(text);
+    ledDisplay_->setCaption(text);
 }
 
 QColor MainWindow::windowColor() const
@@ -213,20 +213,20 @@ void MainWindow::setTextColor(const QColor& color)
 void MainWindow::setBackColorValue(tavrin::ColorValue value)
 {
     backColorValue_ = value;
-    ledDisplay_->SetBackColor(ToQColor(value));
+    ledDisplay_->setBackColor(toQColor(value));
 }
 
 QSize MainWindow::outerSize() const
 {
-    return outerSize_->OuterSize();
+    return outerSize_->outerSize();
 }
 
 void MainWindow::setOuterSize(QSize size)
 {
     std::optional<tavrin::WindowSize> area;
     if (const QScreen* shownOn = screen())
-        area = ToWindowSize(shownOn->availableGeometry().size());
-    outerSize_->SetOuterSize(ToQSize(tavrin::FitWindowSize(ToWindowSize(size), area)));
+        area = toWindowSize(shownOn->availableGeometry().size());
+    outerSize_->setOuterSize(toQSize(tavrin::fitWindowSize(toWindowSize(size), area)));
 }
 
 // Run at start, after the size is held: the outer size is the framed window's, so the frame's
@@ -237,22 +237,22 @@ void MainWindow::placeOnScreen(QSize stored)
     if (!shownOn)
         return;
     const QRect area = shownOn->availableGeometry();
-    const tavrin::ScreenPoint start = tavrin::StartPosition(
-        {pos().x(), pos().y()}, ToWindowSize(stored), {area.x(), area.y(), area.width(), area.height()});
+    const tavrin::ScreenPoint start = tavrin::startPosition(
+        {pos().x(), pos().y()}, toWindowSize(stored), {area.x(), area.y(), area.width(), area.height()});
     move(start.X, start.Y);
 }
 
 void MainWindow::setDigitColor(const QColor& color)
 {
     setTextColor(color);
-    ledDisplay_->SetSegOnColor(color);
+    ledDisplay_->setSegOnColor(color);
 }
 
 void MainWindow::shareBackground()
 {
-    const QColor background = ledDisplay_->BackColor();
+    const QColor background = ledDisplay_->backColor();
     setWindowColor(background);
-    ledDisplay_->SetSegOffColor(background);
+    ledDisplay_->setSegOffColor(background);
 }
 
 // ---- Settings ---------------------------------------------------------------------------
@@ -260,10 +260,10 @@ void MainWindow::shareBackground()
 // Tells, once per run, that set.ini can be neither read nor written; true when it cannot.
 bool MainWindow::reportUnusableSettings(const tavrin::SettingsFile& file)
 {
-    const auto why = file.Unusable();
+    const auto why = file.unusable();
     if (why && !unusableReported_) {
         unusableReported_ = true;
-        ShowErrorReport(QString::fromStdString(*why));
+        showErrorReport(QString::fromStdString(*why));
     }
     return why.has_value();
 }
@@ -272,9 +272,9 @@ void MainWindow::readSettings()
 {
     tavrin::SettingsFile file(settingsPath());
     reportUnusableSettings(file); // its reads give the defaults
-    const tavrin::Appearance stored = tavrin::ReadAppearance(file);
-    setOuterSize(ToQSize(stored.Size));
-    placeOnScreen(ToQSize(stored.Size));
+    const tavrin::Appearance stored = tavrin::readAppearance(file);
+    setOuterSize(toQSize(stored.Size));
+    placeOnScreen(toQSize(stored.Size));
 
     QFont font = textDisplay_->font();
     font.setPointSize(stored.FontPoints);
@@ -283,10 +283,10 @@ void MainWindow::readSettings()
 
     // Applied in this order: a colour that does not convert stops here, and what follows keeps
     // its design. Stored before it is converted, so an invalid text fails again in loadCountdown.
-    countdown_.SetTextColor(stored.TextColor);
-    setTextColor(ColorOf(countdown_.TextColor()));
-    countdown_.SetReminderColor(stored.ReminderColor);
-    setBackColorValue(tavrin::ColorFromText(stored.BackColor));
+    countdown_.setTextColor(stored.TextColor);
+    setTextColor(colorOf(countdown_.textColor()));
+    countdown_.setReminderColor(stored.ReminderColor);
+    setBackColorValue(tavrin::colorFromText(stored.BackColor));
 }
 
 void MainWindow::writeSettings()
@@ -294,14 +294,14 @@ void MainWindow::writeSettings()
     tavrin::SettingsFile file(settingsPath());
     if (reportUnusableSettings(file))
         return; // left as it is, as the report said
-    file.BatchWrites(); // seven writes of their own, the file read once
+    file.batchWrites(); // seven writes of their own, the file read once
     const QFont font = textDisplay_->font();
-    tavrin::WriteAppearance(file, {.Size = ToWindowSize(outerSize()),
+    tavrin::writeAppearance(file, {.Size = toWindowSize(outerSize()),
                                    .FontPoints = font.pointSize(),
                                    .FontName = font.family().toStdString(),
-                                   .TextColor = countdown_.TextColor(),
-                                   .ReminderColor = countdown_.ReminderColor(),
-                                   .BackColor = tavrin::ColorToText(backColorValue())});
+                                   .TextColor = countdown_.textColor(),
+                                   .ReminderColor = countdown_.reminderColor(),
+                                   .BackColor = tavrin::colorToText(backColorValue())});
 }
 
 void MainWindow::keyUp(int key)
@@ -320,7 +320,7 @@ void MainWindow::keyUp(int key)
 
 void MainWindow::loadCountdown()
 {
-    applyStep(countdown_.Load());
+    applyStep(countdown_.load());
 }
 
 void MainWindow::countGivenLength(tavrin::GivenLength given)
@@ -330,16 +330,16 @@ void MainWindow::countGivenLength(tavrin::GivenLength given)
 
 void MainWindow::tick()
 {
-    applyStep(countdown_.Tick());
+    applyStep(countdown_.tick());
 }
 
 void MainWindow::applyStep(const tavrin::CountdownStep& step)
 {
     // Stopped first: ticks would otherwise go on arriving under a box or a report.
     if (step.Timer == tavrin::TimerChange::Stop || step.Timer == tavrin::TimerChange::Restart)
-        tickTimer_->SetEnabled(false);
+        tickTimer_->setEnabled(false);
     for (const tavrin::Cue cue : step.Cues)
-        player_.PlayWave(tavrin::CueName(cue));
+        player_.playWave(tavrin::cueName(cue));
     if (step.ShowLed) {
         textDisplay_->setVisible(!*step.ShowLed);
         ledDisplay_->setVisible(*step.ShowLed);
@@ -347,49 +347,49 @@ void MainWindow::applyStep(const tavrin::CountdownStep& step)
     if (step.Shown)
         setDisplayText(QString::fromStdString(*step.Shown));
     if (step.DigitColor)
-        setDigitColor(ToQColor(*step.DigitColor));
+        setDigitColor(toQColor(*step.DigitColor));
     if (step.Fault)
         std::rethrow_exception(step.Fault);
     if (step.Reloaded)
         shareBackground();
     if (step.Timer == tavrin::TimerChange::Run || step.Timer == tavrin::TimerChange::Restart)
-        tickTimer_->SetEnabled(true);
+        tickTimer_->setEnabled(true);
     if (step.TimeError)
-        ShowMessage(ApplicationTitle(), QStringLiteral("设置时间错误。"));
+        showMessage(applicationTitle(), QStringLiteral("设置时间错误。"));
 }
 
 // ---- Commands ---------------------------------------------------------------------------
 
 void MainWindow::start()
 {
-    applyStep(countdown_.Start());
+    applyStep(countdown_.start());
 }
 
 void MainWindow::pause()
 {
-    applyStep(countdown_.Pause());
+    applyStep(countdown_.pause());
 }
 
 void MainWindow::reset()
 {
-    applyStep(countdown_.Reset());
+    applyStep(countdown_.reset());
 }
 
 void MainWindow::toggleBorderless()
 {
     borderlessAction_->setChecked(!borderlessAction_->isChecked());
     // Only the frame changes: the countdown, its place on the screen and the other mode stay.
-    ColorKeyTransparency::Of(this).FrameChanging(borderlessAction_->isChecked());
-    SetFrameless(this, borderlessAction_->isChecked());
+    ColorKeyTransparency::of(this).frameChanging(borderlessAction_->isChecked());
+    setFrameless(this, borderlessAction_->isChecked());
 }
 
 void MainWindow::toggleTransparent()
 {
     transparentAction_->setChecked(!transparentAction_->isChecked());
     // The key is the colour of this moment; a later background is not keyed until the next toggle.
-    ColorKeyTransparency& transparency = ColorKeyTransparency::Of(this);
-    transparency.SetKey(windowColor());
-    transparency.SetEnabled(transparentAction_->isChecked());
+    ColorKeyTransparency& transparency = ColorKeyTransparency::of(this);
+    transparency.setKey(windowColor());
+    transparency.setEnabled(transparentAction_->isChecked());
 }
 
 void MainWindow::quit()
@@ -415,7 +415,7 @@ void MainWindow::closeOnRequest()
     // handler still waits to run on; a second request during the writes only ends their message.
     if (!closeBegun_) {
         closeBegun_ = true;
-        Guarded([this] { writeSettings(); });
+        guarded([this] { writeSettings(); });
     }
     closeAfterDialogs();
 }
@@ -437,13 +437,13 @@ void MainWindow::prepareMenu()
 
 void MainWindow::toggleRunning()
 {
-    applyStep(countdown_.Toggle(tickTimer_->Enabled()));
+    applyStep(countdown_.toggle(tickTimer_->enabled()));
 }
 
 
 void MainWindow::dragWindow(QMouseEvent* event)
 {
-    DragWindow(this, *event);
+    ::dragWindow(this, *event);
 }
 
 // ---- Qt events --------------------------------------------------------------------------
@@ -458,10 +458,10 @@ void MainWindow::showEvent(QShowEvent* event)
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    Guarded([this] {
+    guarded([this] {
         loadCountdown();
         // A length given for this run counts at once, as 开始倒时 starts it.
-        if (given_.Holds())
+        if (given_.holds())
             start();
     });
 }
@@ -471,7 +471,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // Skipped when a request to end the program made the writes already.
     if (!closeBegun_) {
         closeBegun_ = true;
-        Guarded([this] { writeSettings(); });
+        guarded([this] { writeSettings(); });
     }
     event->accept();
 }
@@ -490,8 +490,8 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event)
     // A held key repeats as press/release pairs; only the final release counts.
     if (event->isAutoRepeat())
         return;
-    const int key = VirtualKey(event->key());
-    Guarded([this, key] { keyUp(key); });
+    const int key = virtualKey(event->key());
+    guarded([this, key] { keyUp(key); });
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event)

@@ -7,7 +7,7 @@
 //   core/Appearance       reads the size, font and colours at start and writes them at close;
 //   core/SettingsFile     is opened for each burst of reads or writes of set.ini;
 //   tavrin::CuePlayer     plays the cues (the real one is SoundCuePlayer);
-//   TickTimer             delivers the one-second ticks; its Enabled is the running state;
+//   TickTimer             delivers the one-second ticks; its enabled() is the running state;
 //   TextDisplay, LedDisplay  the two displays sharing the client area, one of them shown;
 //   WindowOuterSize       keeps the framed window's outer size, also while borderless;
 //   ColorKeyTransparency  the see-through mode (窗口透明);
@@ -101,7 +101,7 @@ private:
     void buildMenu();
     void readSettings();
     // At start: the window's usual place, or, when `stored` was held to the screen, the nearest
-    // place where the whole framed window is on the screen (tavrin::StartPosition).
+    // place where the whole framed window is on the screen (tavrin::startPosition).
     void placeOnScreen(QSize stored);
     void writeSettings();
     bool reportUnusableSettings(const tavrin::SettingsFile& file);
@@ -114,7 +114,7 @@ private:
     void setWindowColor(const QColor& color);
     void setTextColor(const QColor& color);
     void setBackColorValue(tavrin::ColorValue value);
-    // A size set is held between a small minimum and the screen's size (tavrin::FitWindowSize).
+    // A size set is held between a small minimum and the screen's size (tavrin::fitWindowSize).
     void setOuterSize(QSize size);
     // The colour rule of the two displays: the digits (text and lit dots) are one colour, and the
     // window, the LED's background and its unlit dots another, the LED's background.

@@ -15,12 +15,12 @@
 void MainWindow::editTime()
 {
     // Settings change only while the countdown stands still; it stays paused however the dialog ends.
-    applyStep(countdown_.Pause());
+    applyStep(countdown_.pause());
     // Each opening gets a fresh dialog; the one of the previous opening has served its turn.
     delete timeDialog_;
     // Saved values rule from then on, over a length given for this run.
     timeDialog_ = new TimeDialog(settingsPath(), [this] {
-        given_.Forget();
+        given_.forget();
         loadCountdown();
     }, this);
     timeDialog_->exec();
@@ -30,8 +30,8 @@ void MainWindow::editFont()
 {
     // A stored colour that does not convert fails here, before the dialog opens.
     const FontDialogValues shown{.font = textDisplay_->font(),
-                                 .textColor = tavrin::ColorFromText(countdown_.TextColor()),
-                                 .reminderColor = tavrin::ColorFromText(countdown_.ReminderColor()),
+                                 .textColor = tavrin::colorFromText(countdown_.textColor()),
+                                 .reminderColor = tavrin::colorFromText(countdown_.reminderColor()),
                                  .backgroundColor = backColorValue()};
     // The dialog goes at the end, also when a step fails.
     const std::unique_ptr<FontDialog> dialog(new FontDialog(shown, this));
@@ -44,7 +44,7 @@ void MainWindow::editFont()
     QFont font = textDisplay_->font();
     font.setFamily(chosen.family);
     textDisplay_->setFont(font);
-    if (const auto style = tavrin::FontStyleFromName(chosen.style.toStdString())) {
+    if (const auto style = tavrin::fontStyleFromName(chosen.style.toStdString())) {
         font.setBold(style->Bold);
         font.setItalic(style->Italic);
         font.setUnderline(style->Underline);
@@ -52,12 +52,12 @@ void MainWindow::editFont()
         textDisplay_->setFont(font);
     }
     // Held as at start-up, so the size drawn is the one saved and shown at the next start.
-    font.setPointSize(tavrin::FitFontPoints(tavrin::StrToInt(chosen.size.toStdString())));
+    font.setPointSize(tavrin::fitFontPoints(tavrin::strToInt(chosen.size.toStdString())));
     textDisplay_->setFont(font);
 
-    countdown_.SetTextColor(tavrin::ColorToText(chosen.textColor));
-    setTextColor(ToQColor(tavrin::ColorFromText(countdown_.TextColor())));
-    countdown_.SetReminderColor(tavrin::ColorToText(chosen.reminderColor));
+    countdown_.setTextColor(tavrin::colorToText(chosen.textColor));
+    setTextColor(toQColor(tavrin::colorFromText(countdown_.textColor())));
+    countdown_.setReminderColor(tavrin::colorToText(chosen.reminderColor));
     // The LED's lit colour waits for the next load; the background is shared at once.
     setBackColorValue(chosen.backgroundColor);
     shareBackground();

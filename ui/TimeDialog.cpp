@@ -21,7 +21,7 @@ namespace {
 // Longer countdowns still count, but the display only has minutes.
 constexpr int kLongestShownSeconds = 3600;
 
-void MakeBlack(QLabel* label)
+void makeBlack(QLabel* label)
 {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
@@ -33,9 +33,9 @@ void MakeBlack(QLabel* label)
 TimeDialog::TimeDialog(std::filesystem::path settingsPath, std::function<void()> reloadCountdown, QWidget* parent)
     : QDialog(parent), settingsPath_(std::move(settingsPath)), reloadCountdown_(std::move(reloadCountdown))
 {
-    SetFixedDialogFrame(this);
+    setFixedDialogFrame(this);
     setWindowTitle(QStringLiteral("设置时间"));
-    setFont(DialogFont(16));
+    setFont(dialogFont(16));
     setFixedSize(289, 173);
 
     // Created in tab order: lengthEdit, reminderEdit, ledCheck inside the group, then the two buttons.
@@ -44,7 +44,7 @@ TimeDialog::TimeDialog(std::filesystem::path settingsPath, std::function<void()>
 
     auto* lengthLabel = new QLabel(QStringLiteral("倒计时时间："), fieldsGroup);
     lengthLabel->setGeometry(4, 19, 96, 16);
-    MakeBlack(lengthLabel);
+    makeBlack(lengthLabel);
 
     lengthEdit_ = new QLineEdit(fieldsGroup);
     lengthEdit_->setObjectName(QStringLiteral("lengthEdit"));
@@ -53,12 +53,12 @@ TimeDialog::TimeDialog(std::filesystem::path settingsPath, std::function<void()>
     editFont.setPixelSize(13);
     lengthEdit_->setFont(editFont);
     lengthEdit_->setInputMethodHints(Qt::ImhDigitsOnly);
-    new DigitField(lengthEdit_, FilterDigitKey);
+    new DigitField(lengthEdit_, filterDigitKey);
     lengthEdit_->installEventFilter(this);
 
     auto* lengthUnitLabel = new QLabel(QStringLiteral("秒"), fieldsGroup);
     lengthUnitLabel->setGeometry(172, 19, 16, 16);
-    MakeBlack(lengthUnitLabel);
+    makeBlack(lengthUnitLabel);
 
     auto* reminderLabel = new QLabel(QStringLiteral("第一次提醒时间："), fieldsGroup);
     reminderLabel->setGeometry(5, 56, 128, 16);
@@ -66,7 +66,7 @@ TimeDialog::TimeDialog(std::filesystem::path settingsPath, std::function<void()>
     reminderEdit_ = new QLineEdit(fieldsGroup);
     reminderEdit_->setObjectName(QStringLiteral("reminderEdit"));
     reminderEdit_->setGeometry(130, 52, 65, 24);
-    new DigitField(reminderEdit_, FilterDigitKey);
+    new DigitField(reminderEdit_, filterDigitKey);
 
     auto* reminderUnitLabel = new QLabel(QStringLiteral("秒(剩余)"), fieldsGroup);
     reminderUnitLabel->setGeometry(202, 56, 64, 16);
@@ -87,35 +87,35 @@ TimeDialog::TimeDialog(std::filesystem::path settingsPath, std::function<void()>
     setTabOrder(ledCheck_, okButton);
     setTabOrder(okButton, cancelButton);
 
-    MakeNoButtonDefault(this);
-    connect(okButton, &QPushButton::clicked, this, GuardedSlot(this, &TimeDialog::confirm));
-    connect(cancelButton, &QPushButton::clicked, this, GuardedSlot(this, &TimeDialog::cancel));
+    makeNoButtonDefault(this);
+    connect(okButton, &QPushButton::clicked, this, guardedSlot(this, &TimeDialog::confirm));
+    connect(cancelButton, &QPushButton::clicked, this, guardedSlot(this, &TimeDialog::cancel));
 
-    Guarded([this] { loadSettings(); });
+    guarded([this] { loadSettings(); });
 }
 
 void TimeDialog::loadSettings()
 {
     const tavrin::SettingsFile file(settingsPath_);
-    ledCheck_->setChecked(tavrin::ReadShowLed(file));
-    lengthEdit_->setText(QString::fromStdString(tavrin::ReadLengthText(file)));
-    reminderEdit_->setText(QString::fromStdString(tavrin::ReadReminderText(file)));
+    ledCheck_->setChecked(tavrin::readShowLed(file));
+    lengthEdit_->setText(QString::fromStdString(tavrin::readLengthText(file)));
+    reminderEdit_->setText(QString::fromStdString(tavrin::readReminderText(file)));
 }
 
 void TimeDialog::lengthEditLeft()
 {
-    if (tavrin::StrToInt(lengthEdit_->text().toStdString()) > kLongestShownSeconds)
-        ShowMessage(QStringLiteral("提示"), QStringLiteral("软件只支持分钟的倒计时，超过1小时也只是显示为分钟"));
+    if (tavrin::strToInt(lengthEdit_->text().toStdString()) > kLongestShownSeconds)
+        showMessage(QStringLiteral("提示"), QStringLiteral("软件只支持分钟的倒计时，超过1小时也只是显示为分钟"));
 }
 
 void TimeDialog::confirm()
 {
     {
         tavrin::SettingsFile file(settingsPath_);
-        file.BatchWrites();
-        tavrin::WriteShowLed(file, ledCheck_->isChecked());
-        tavrin::WriteLengthText(file, lengthEdit_->text().toStdString());
-        tavrin::WriteReminderText(file, reminderEdit_->text().toStdString());
+        file.batchWrites();
+        tavrin::writeShowLed(file, ledCheck_->isChecked());
+        tavrin::writeLengthText(file, lengthEdit_->text().toStdString());
+        tavrin::writeReminderText(file, reminderEdit_->text().toStdString());
     }
     reloadCountdown_();
     close();
@@ -133,7 +133,7 @@ bool TimeDialog::eventFilter(QObject* watched, QEvent* event)
     if (watched == lengthEdit_ && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
-            Guarded([this] { lengthEditLeft(); });
+            guarded([this] { lengthEditLeft(); });
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -37,7 +37,7 @@ TEST(Appearance, WindowSizeIsHeldBetweenTheMinimumAndTheScreen)
         {"no screen, small size", {1, 1}, std::nullopt, {40, 20}},
     };
     for (const Case& c : cases) {
-        const WindowSize fitted = FitWindowSize(c.size, c.screen);
+        const WindowSize fitted = fitWindowSize(c.size, c.screen);
         EXPECT_EQ(fitted.Width, c.fitted.Width) << c.name;
         EXPECT_EQ(fitted.Height, c.fitted.Height) << c.name;
     }
@@ -47,8 +47,8 @@ TEST(Appearance, AbsentKeysAndUnconvertedNumbersGiveTheDefaults)
 {
     TempDir dir;
     for (const std::string& text : {std::string(), std::string("[set]\r\nformwidth=abc\r\nformheight=\r\nlabelfontsize=x\r\n")}) {
-        TempDir::WriteBytes(dir / "set.ini", text);
-        const Appearance read = ReadAppearance(SettingsFile(dir / "set.ini"));
+        TempDir::writeBytes(dir / "set.ini", text);
+        const Appearance read = readAppearance(SettingsFile(dir / "set.ini"));
         EXPECT_EQ(read.Size, (WindowSize{473, 149})) << text;
         EXPECT_EQ(read.FontPoints, 60);
         EXPECT_EQ(read.FontName, "宋体");
@@ -61,10 +61,10 @@ TEST(Appearance, AbsentKeysAndUnconvertedNumbersGiveTheDefaults)
 TEST(Appearance, ReadsTheStoredValuesWithTheFontSizeHeld)
 {
     TempDir dir;
-    TempDir::WriteBytes(dir / "set.ini",
+    TempDir::writeBytes(dir / "set.ini",
                         "[set]\r\nformwidth=0x1D9\r\nformheight=99999\r\nlabelfontsize=0\r\nlabelfontname=Arial\r\n"
                         "labelfontcolor=garbage\r\nlabelfontonecolor=$00FF0000\r\nbackcolor=clBtnFace\r\n");
-    const Appearance read = ReadAppearance(SettingsFile(dir / "set.ini"));
+    const Appearance read = readAppearance(SettingsFile(dir / "set.ini"));
     EXPECT_EQ(read.Size, (WindowSize{473, 99999})) << "the size is held against the screen, which the window knows";
     EXPECT_EQ(read.FontPoints, 60);
     EXPECT_EQ(read.FontName, "Arial");
@@ -78,11 +78,11 @@ TEST(Appearance, WritesItsKeysInOneOrderAndReadsThemBack)
     TempDir dir;
     const Appearance written{{500, 200}, 30, "Arial", "clYellow", "clNavy", "$00C0C0C0"};
     SettingsFile file(dir / "set.ini");
-    WriteAppearance(file, written);
-    EXPECT_EQ(TempDir::ReadBytes(dir / "set.ini"),
+    writeAppearance(file, written);
+    EXPECT_EQ(TempDir::readBytes(dir / "set.ini"),
               "[set]\r\nformwidth=500\r\nformheight=200\r\nlabelfontsize=30\r\nlabelfontname=Arial\r\n"
               "labelfontcolor=clYellow\r\nlabelfontonecolor=clNavy\r\nbackcolor=$00C0C0C0\r\n");
-    const Appearance read = ReadAppearance(file);
+    const Appearance read = readAppearance(file);
     EXPECT_EQ(read.Size, written.Size);
     EXPECT_EQ(read.FontPoints, written.FontPoints);
     EXPECT_EQ(read.FontName, written.FontName);

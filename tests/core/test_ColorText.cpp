@@ -21,14 +21,14 @@ TEST(ColorText, TextsGiveTheirColours)
         {"$0000FF", 0x000000FF}, {"$00FF8000", 0x00FF8000},  {"255", 0x000000FF},
         {"-1", 0xFFFFFFFF},      {"0x00FF00", 0x0000FF00},
     };
-    for (const auto& c : cases) EXPECT_EQ(ColorFromText(c.text), c.value) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(colorFromText(c.text), c.value) << c.text;
 }
 
 TEST(ColorText, ANameThatIsNoIdentifierFailsAsAnInteger)
 {
     for (const char* text : {"lime", "", "clLime ", "cl Lime", "#00FF00"}) {
         try {
-            ColorFromText(text);
+            colorFromText(text);
             ADD_FAILURE() << text;
         } catch (const ConvertError& e) {
             EXPECT_EQ(std::string(e.what()), "'" + std::string(text) + "' is not a valid integer value");
@@ -46,7 +46,7 @@ TEST(ColorText, ColoursGiveTheirIdentifierOrEightUpperCaseDigits)
         {0x00000001, "$00000001"}, {0xFF000019, "$FF000019"}, {0xFF00001F, "$FF00001F"},
         {0x1FFFFFFF, "clNone"},    {0xFF000014, "clBtnHighlight"}, {0xABCDEF12, "$ABCDEF12"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ColorToText(c.value), c.text) << std::hex << c.value;
+    for (const auto& c : cases) EXPECT_EQ(colorToText(c.value), c.text) << std::hex << c.value;
 }
 
 // Every identifier with its value, written out here rather than derived, so that a wrong or
@@ -81,14 +81,14 @@ TEST(ColorText, AllFiftyTwoIdentifiersGiveTheirValueAndBack)
     for (const auto& c : cases) {
         values.insert(c.value);
         names.emplace(c.name);
-        EXPECT_EQ(ColorFromText(c.name), c.value) << c.name;
-        const auto name = ColorIdentifier(c.value);
+        EXPECT_EQ(colorFromText(c.name), c.value) << c.name;
+        const auto name = colorIdentifier(c.value);
         ASSERT_TRUE(name) << c.name;
         EXPECT_EQ(*name, c.name);
-        EXPECT_EQ(ColorToText(c.value), c.name);
+        EXPECT_EQ(colorToText(c.value), c.name);
     }
     EXPECT_EQ(values.size(), 52u);
     EXPECT_EQ(names.size(), 52u);
-    EXPECT_FALSE(ColorIdentifier(SystemColorBase | 25));
-    EXPECT_EQ(ColorToText(SystemColorBase | 25), "$FF000019");
+    EXPECT_FALSE(colorIdentifier(SystemColorBase | 25));
+    EXPECT_EQ(colorToText(SystemColorBase | 25), "$FF000019");
 }

@@ -22,10 +22,10 @@ struct Case {
 const std::string kNotALength = " 不是时长：可写秒数（90）、分:秒（25:00）或带单位（25m、90s、1m30s）。";
 const std::string kOutOfRange = " 超出范围：应在 1 秒至 99:59 之间。";
 
-std::string NotALength(std::string_view text) { return "tavrin: “" + std::string(text) + "”" + kNotALength; }
-std::string OutOfRange(std::string_view text) { return "tavrin: 时长 “" + std::string(text) + "”" + kOutOfRange; }
-std::string Unknown(std::string_view option) { return "tavrin: 未知选项 “" + std::string(option) + "”。"; }
-std::string NoValue(std::string_view option) { return "tavrin: 选项 “" + std::string(option) + "” 缺少值。"; }
+std::string notALength(std::string_view text) { return "tavrin: “" + std::string(text) + "”" + kNotALength; }
+std::string outOfRange(std::string_view text) { return "tavrin: 时长 “" + std::string(text) + "”" + kOutOfRange; }
+std::string unknown(std::string_view option) { return "tavrin: 未知选项 “" + std::string(option) + "”。"; }
+std::string noValue(std::string_view option) { return "tavrin: 选项 “" + std::string(option) + "” 缺少值。"; }
 
 const Case kCases[] = {
     // No arguments: the window as set.ini has it.
@@ -46,36 +46,36 @@ const Case kCases[] = {
     {{"1m90s"}, "length 150"},
     {{"99m59s"}, "length 5999"},
     {{"0m1s"}, "length 1"},
-    {{"0"}, OutOfRange("0")},
-    {{"6000"}, OutOfRange("6000")},
-    {{"100:00"}, OutOfRange("100:00")},
-    {{"0:00"}, OutOfRange("0:00")},
-    {{"100m"}, OutOfRange("100m")},
-    {{"99m60s"}, OutOfRange("99m60s")},
-    {{"0s"}, OutOfRange("0s")},
-    {{"-5"}, OutOfRange("-5")},
-    {{"99999999999999999999"}, OutOfRange("99999999999999999999")},
+    {{"0"}, outOfRange("0")},
+    {{"6000"}, outOfRange("6000")},
+    {{"100:00"}, outOfRange("100:00")},
+    {{"0:00"}, outOfRange("0:00")},
+    {{"100m"}, outOfRange("100m")},
+    {{"99m60s"}, outOfRange("99m60s")},
+    {{"0s"}, outOfRange("0s")},
+    {{"-5"}, outOfRange("-5")},
+    {{"99999999999999999999"}, outOfRange("99999999999999999999")},
     // Text that is no length, and a second length.
-    {{"1:60"}, NotALength("1:60")},
-    {{"1:5"}, NotALength("1:5")},
-    {{":30"}, NotALength(":30")},
-    {{"1:"}, NotALength("1:")},
-    {{"1:00:00"}, NotALength("1:00:00")},
-    {{"m"}, NotALength("m")},
-    {{"s"}, NotALength("s")},
-    {{"ms"}, NotALength("ms")},
-    {{"m30s"}, NotALength("m30s")},
-    {{"1ms"}, NotALength("1ms")},
-    {{"1m30"}, NotALength("1m30")},
-    {{"30s1m"}, NotALength("30s1m")},
-    {{"25M"}, NotALength("25M")},
-    {{"1h"}, NotALength("1h")},
-    {{"1.5"}, NotALength("1.5")},
-    {{" 90"}, NotALength(" 90")},
-    {{"$5A"}, NotALength("$5A")},
-    {{""}, NotALength("")},
-    {{"-"}, NotALength("-")},
-    {{"五分钟"}, NotALength("五分钟")},
+    {{"1:60"}, notALength("1:60")},
+    {{"1:5"}, notALength("1:5")},
+    {{":30"}, notALength(":30")},
+    {{"1:"}, notALength("1:")},
+    {{"1:00:00"}, notALength("1:00:00")},
+    {{"m"}, notALength("m")},
+    {{"s"}, notALength("s")},
+    {{"ms"}, notALength("ms")},
+    {{"m30s"}, notALength("m30s")},
+    {{"1ms"}, notALength("1ms")},
+    {{"1m30"}, notALength("1m30")},
+    {{"30s1m"}, notALength("30s1m")},
+    {{"25M"}, notALength("25M")},
+    {{"1h"}, notALength("1h")},
+    {{"1.5"}, notALength("1.5")},
+    {{" 90"}, notALength(" 90")},
+    {{"$5A"}, notALength("$5A")},
+    {{""}, notALength("")},
+    {{"-"}, notALength("-")},
+    {{"五分钟"}, notALength("五分钟")},
     {{"90", "30"}, "tavrin: 多余的参数 “30”：只能给出一个时长。"},
     // The reminder: any integer as set.ini's oneover takes it, only with a length, once.
     {{"25m", "--reminder", "60"}, "length 1500, reminder 60"},
@@ -89,10 +89,10 @@ const Case kCases[] = {
     {{"3", "--reminder", "abc"}, "tavrin: --reminder 的值 “abc” 不是整数。"},
     {{"3", "--reminder="}, "tavrin: --reminder 的值 “” 不是整数。"},
     {{"3", "--reminder", "2147483648"}, "tavrin: --reminder 的值 “2147483648” 不是整数。"},
-    {{"3", "--reminder"}, NoValue("--reminder")},
+    {{"3", "--reminder"}, noValue("--reminder")},
     {{"3", "--reminder", "1", "--reminder", "2"}, "tavrin: 选项 “--reminder” 给出了两次。"},
     {{"--reminder", "10"}, "tavrin: 选项 “--reminder” 要与时长一起给出。"},
-    {{"3", "-reminder", "10"}, Unknown("-reminder")},
+    {{"3", "-reminder", "10"}, unknown("-reminder")},
     // Help and version: the first that decides wins, over a fault after it but not before it.
     {{"--help"}, "help"},
     {{"-h"}, "help"},
@@ -100,22 +100,22 @@ const Case kCases[] = {
     {{"-V"}, "version"},
     {{"--help", "--bogus"}, "help"},
     {{"-V", "-h"}, "version"},
-    {{"--bogus", "--help"}, Unknown("--bogus")},
-    {{"0", "-h"}, OutOfRange("0")},
-    {{"--help=1"}, Unknown("--help=1")},
-    {{"-v"}, Unknown("-v")},
-    {{"-hV"}, Unknown("-hV")},
+    {{"--bogus", "--help"}, unknown("--bogus")},
+    {{"0", "-h"}, outOfRange("0")},
+    {{"--help=1"}, unknown("--help=1")},
+    {{"-v"}, unknown("-v")},
+    {{"-hV"}, unknown("-hV")},
     // Unknown options.
-    {{"--length", "90"}, Unknown("--length")},
-    {{"-x"}, Unknown("-x")},
-    {{"---"}, Unknown("---")},
-    {{"--5"}, Unknown("--5")},
-    {{"-platform=xcb"}, Unknown("-platform=xcb")},
+    {{"--length", "90"}, unknown("--length")},
+    {{"-x"}, unknown("-x")},
+    {{"---"}, unknown("---")},
+    {{"--5"}, unknown("--5")},
+    {{"-platform=xcb"}, unknown("-platform=xcb")},
     // "--" ends the options: what follows is a length.
     {{"--"}, "nothing"},
     {{"--", "90"}, "length 90"},
-    {{"--", "-h"}, NotALength("-h")},
-    {{"--", "-5"}, OutOfRange("-5")},
+    {{"--", "-h"}, notALength("-h")},
+    {{"--", "-5"}, outOfRange("-5")},
     // Qt's options pass with their values, which are never lengths or options of ours.
     {{"-platform", "offscreen", "90"}, "length 90"},
     {{"--platform", "xcb"}, "nothing"},
@@ -126,11 +126,11 @@ const Case kCases[] = {
     {{"-qwindowgeometry", "1x1", "-qwindowtitle", "--help", "-qwindowicon", "i.png"}, "nothing"},
     {{"-session", "1_2", "-name", "90", "-title", "-h", "-icon", "i.png", "-visual", "33"}, "nothing"},
     {{"-nograb", "-dograb", "-testability", "5"}, "length 5"},
-    {{"90", "-platform"}, NoValue("-platform")},
-    {{"--display"}, NoValue("--display")},
+    {{"90", "-platform"}, noValue("-platform")},
+    {{"--display"}, noValue("--display")},
 };
 
-std::string Outcome(const CommandLineReading& reading)
+std::string outcome(const CommandLineReading& reading)
 {
     if (!reading.Error.empty()) return reading.Error;
     const CommandLineOptions& o = reading.Options;
@@ -143,7 +143,7 @@ std::string Outcome(const CommandLineReading& reading)
     return read.empty() ? "nothing" : read;
 }
 
-std::string Shown(const std::vector<std::string_view>& arguments)
+std::string shown(const std::vector<std::string_view>& arguments)
 {
     std::string shown = "tavrin";
     for (auto a : arguments) shown += " [" + std::string(a) + "]";
@@ -155,5 +155,5 @@ std::string Shown(const std::vector<std::string_view>& arguments)
 TEST(CommandLine, ReadsOptionsOrNamesTheFault)
 {
     for (const auto& c : kCases)
-        EXPECT_EQ(Outcome(ReadCommandLine(c.arguments)), c.outcome) << Shown(c.arguments);
+        EXPECT_EQ(outcome(readCommandLine(c.arguments)), c.outcome) << shown(c.arguments);
 }

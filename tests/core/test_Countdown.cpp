@@ -21,7 +21,7 @@ constexpr ColorValue Red = 0x000000FF;  // clred
 // A step in one line, in the order the window applies it: "run", "stop", "restart"; the cues;
 // "led" or "text"; the shown text in quotes; the digit colour; "fault: ..."; "reload"; "time-error".
 // "read" leads when the operation read the configured values.
-std::string Describe(const CountdownStep& step, bool read)
+std::string describe(const CountdownStep& step, bool read)
 {
     std::vector<std::string> parts;
     if (read) parts.push_back("read");
@@ -32,7 +32,7 @@ std::string Describe(const CountdownStep& step, bool read)
     case TimerChange::Restart: parts.push_back("restart"); break;
     }
     for (Cue cue : step.Cues) {
-        const std::string file(CueName(cue));
+        const std::string file(cueName(cue));
         parts.push_back("cue:" + file.substr(0, file.find('.')));
     }
     if (step.ShowLed) parts.push_back(*step.ShowLed ? "led" : "text");
@@ -74,9 +74,9 @@ struct Action {
 };
 
 Action Do(Op op, const char* expected) { return {op, 1, {}, "", expected}; }
-Action Ticks(int n, const char* expected) { return {Op::Tick, n, {}, "", expected}; }
-Action Configure(bool led, std::int32_t length, std::int32_t reminder) { return {Op::Configure, 1, {led, length, reminder}, "", ""}; }
-Action SetColor(Op which, const char* text) { return {which, 1, {}, text, ""}; }
+Action ticks(int n, const char* expected) { return {Op::Tick, n, {}, "", expected}; }
+Action configure(bool led, std::int32_t length, std::int32_t reminder) { return {Op::Configure, 1, {led, length, reminder}, "", ""}; }
+Action setColor(Op which, const char* text) { return {which, 1, {}, text, ""}; }
 
 // Runs the actions against a countdown in the counting colour clLime and the reminder colour
 // clred, tracking the timer as the window does. Returns the countdown for a last look.
@@ -92,40 +92,40 @@ struct Harness {
     explicit Harness(CountdownSettings values)
     {
         configured.values = values;
-        countdown.SetTextColor("clLime");
-        countdown.SetReminderColor("clred");
+        countdown.setTextColor("clLime");
+        countdown.setReminderColor("clred");
     }
 
-    CountdownStep Perform(const Action& a)
+    CountdownStep perform(const Action& a)
     {
         switch (a.op) {
-        case Op::Load: return countdown.Load();
-        case Op::Start: return countdown.Start();
-        case Op::Pause: return countdown.Pause();
-        case Op::Reset: return countdown.Reset();
-        case Op::Toggle: return countdown.Toggle(running);
-        default: return countdown.Tick();
+        case Op::Load: return countdown.load();
+        case Op::Start: return countdown.start();
+        case Op::Pause: return countdown.pause();
+        case Op::Reset: return countdown.reset();
+        case Op::Toggle: return countdown.toggle(running);
+        default: return countdown.tick();
         }
     }
 
-    void Run(const std::vector<Action>& actions, const std::string& name)
+    void run(const std::vector<Action>& actions, const std::string& name)
     {
         for (std::size_t i = 0; i < actions.size(); ++i) {
             const Action& a = actions[i];
             switch (a.op) {
             case Op::Configure: configured.values = a.values; continue;
             case Op::FailReads: configured.failing = true; continue;
-            case Op::TextColor: countdown.SetTextColor(a.colorText); continue;
-            case Op::ReminderColor: countdown.SetReminderColor(a.colorText); continue;
+            case Op::TextColor: countdown.setTextColor(a.colorText); continue;
+            case Op::ReminderColor: countdown.setReminderColor(a.colorText); continue;
             default: break;
             }
             std::string got;
             for (int t = 0; t < a.ticks; ++t) {
                 const int readsBefore = configured.reads;
-                const CountdownStep step = Perform(a);
+                const CountdownStep step = perform(a);
                 if (step.Timer == TimerChange::Stop) running = false;
                 if (step.Timer == TimerChange::Run || step.Timer == TimerChange::Restart) running = true;
-                got = Describe(step, configured.reads != readsBefore);
+                got = describe(step, configured.reads != readsBefore);
             }
             EXPECT_EQ(got, a.expected) << name << ", action " << i + 1;
         }
@@ -145,58 +145,58 @@ TEST(CountdownSteps, CommandsAndTicks)
     const Scenario scenarios[] = {
         {"load shows the length in its form",
          {false, 300, 10},
-         {Do(Op::Load, "read text '05:00' lime reload"), Do(Op::Start, "run cue:start"), Ticks(1, "'04:59'")}},
+         {Do(Op::Load, "read text '05:00' lime reload"), Do(Op::Start, "run cue:start"), ticks(1, "'04:59'")}},
         {"the LED choice comes with each reload",
          {true, 45, 10},
-         {Do(Op::Load, "read led '45' lime reload"), Configure(false, 45, 10), Do(Op::Reset, "read stop text '45' lime reload")}},
+         {Do(Op::Load, "read led '45' lime reload"), configure(false, 45, 10), Do(Op::Reset, "read stop text '45' lime reload")}},
         {"pause and toggle only run or stop the timer",
          {false, 15, 5},
-         {Do(Op::Load, "read text '15' lime reload"), Do(Op::Toggle, "run"), Ticks(4, "'11'"), Do(Op::Toggle, "stop"),
-          Do(Op::Toggle, "run"), Do(Op::Pause, "stop"), Do(Op::Start, "run cue:start"), Ticks(6, "cue:warn '5' red")}},
+         {Do(Op::Load, "read text '15' lime reload"), Do(Op::Toggle, "run"), ticks(4, "'11'"), Do(Op::Toggle, "stop"),
+          Do(Op::Toggle, "run"), Do(Op::Pause, "stop"), Do(Op::Start, "run cue:start"), ticks(6, "cue:warn '5' red")}},
         {"the reminder cue and colour, then the end",
          {false, 12, 10},
-         {Do(Op::Load, "read text '12' lime reload"), Do(Op::Start, "run cue:start"), Ticks(1, "'11'"),
-          Ticks(1, "cue:warn '10' red"), Ticks(1, "'9'"), Ticks(9, "stop cue:end '0'")}},
+         {Do(Op::Load, "read text '12' lime reload"), Do(Op::Start, "run cue:start"), ticks(1, "'11'"),
+          ticks(1, "cue:warn '10' red"), ticks(1, "'9'"), ticks(9, "stop cue:end '0'")}},
         {"a reminder at 0 cuts the end cue off",
          {false, 2, 0},
-         {Do(Op::Load, "read text '2' lime reload"), Do(Op::Start, "run cue:start"), Ticks(2, "stop cue:end cue:warn '0' red")}},
+         {Do(Op::Load, "read text '2' lime reload"), Do(Op::Start, "run cue:start"), ticks(2, "stop cue:end cue:warn '0' red")}},
         {"the minutes form ends at 00:00",
          {false, 61, 10},
-         {Do(Op::Load, "read text '01:01' lime reload"), Ticks(1, "'01:00'"), Ticks(1, "'00:59'"), Ticks(49, "cue:warn '00:10' red"),
-          Ticks(10, "stop cue:end '00:00'")}},
+         {Do(Op::Load, "read text '01:01' lime reload"), ticks(1, "'01:00'"), ticks(1, "'00:59'"), ticks(49, "cue:warn '00:10' red"),
+          ticks(10, "stop cue:end '00:00'")}},
         {"reset stops, reloads and brings the counting colour back",
          {false, 12, 10},
-         {Do(Op::Load, "read text '12' lime reload"), Do(Op::Start, "run cue:start"), Ticks(2, "cue:warn '10' red"),
+         {Do(Op::Load, "read text '12' lime reload"), Do(Op::Start, "run cue:start"), ticks(2, "cue:warn '10' red"),
           Do(Op::Reset, "read stop text '12' lime reload")}},
         {"start after the end runs the configured time again on a fresh second",
          {false, 3, 10},
-         {Do(Op::Load, "read text '3' lime reload"), Do(Op::Start, "run cue:start"), Ticks(3, "stop cue:end '0'"),
-          Configure(false, 300, 10), Do(Op::Start, "read restart cue:start text '05:00' lime reload"), Ticks(1, "'04:59'")}},
+         {Do(Op::Load, "read text '3' lime reload"), Do(Op::Start, "run cue:start"), ticks(3, "stop cue:end '0'"),
+          configure(false, 300, 10), Do(Op::Start, "read restart cue:start text '05:00' lime reload"), ticks(1, "'04:59'")}},
         {"the double-click on the end value restarts with the start cue",
          {true, 2, 10},
-         {Do(Op::Load, "read led '2' lime reload"), Do(Op::Toggle, "run"), Ticks(2, "stop cue:end '0'"),
-          Do(Op::Toggle, "read restart cue:start led '2' lime reload"), Ticks(1, "'1'")}},
+         {Do(Op::Load, "read led '2' lime reload"), Do(Op::Toggle, "run"), ticks(2, "stop cue:end '0'"),
+          Do(Op::Toggle, "read restart cue:start led '2' lime reload"), ticks(1, "'1'")}},
         {"a tick that finds the end reloads and counts on",
          {false, 0, 10},
-         {Do(Op::Load, "read text '0' lime reload"), Configure(false, 60, 10), Ticks(1, "read text '59' lime reload")}},
+         {Do(Op::Load, "read text '0' lime reload"), configure(false, 60, 10), ticks(1, "read text '59' lime reload")}},
         {"nothing to count: the reload shows it and the timer stops",
          {false, 0, 10},
          {Do(Op::Load, "read text '0' lime reload"), Do(Op::Start, "read stop cue:start text '0' lime reload"),
-          Do(Op::Toggle, "read stop cue:start text '0' lime reload"), Ticks(1, "read stop text '0' lime reload")}},
+          Do(Op::Toggle, "read stop cue:start text '0' lime reload"), ticks(1, "read stop text '0' lime reload")}},
         {"below the end: start reloads, the double-click only runs the timer",
          {false, -5, 10},
          {Do(Op::Load, "read text '-5' lime reload"), Do(Op::Start, "read stop cue:start text '-5' lime reload"),
-          Do(Op::Toggle, "run"), Configure(false, 5, 10), Ticks(1, "read text '4' lime reload")}},
+          Do(Op::Toggle, "run"), configure(false, 5, 10), ticks(1, "read text '4' lime reload")}},
         {"a reminder at or above the length never comes",
          {false, 3, 3},
-         {Do(Op::Load, "read text '3' lime reload"), Ticks(3, "stop cue:end '0'")}},
+         {Do(Op::Load, "read text '3' lime reload"), ticks(3, "stop cue:end '0'")}},
         {"a negative reminder never comes",
          {false, 3, -1},
-         {Do(Op::Load, "read text '3' lime reload"), Ticks(3, "stop cue:end '0'")}},
+         {Do(Op::Load, "read text '3' lime reload"), ticks(3, "stop cue:end '0'")}},
     };
     for (const Scenario& s : scenarios) {
         Harness h(s.configured);
-        h.Run(s.actions, s.name);
+        h.run(s.actions, s.name);
     }
 }
 
@@ -208,29 +208,29 @@ TEST(CountdownSteps, FailuresStopAtTheirStep)
          {Do(Op::FailReads, ""), Do(Op::Load, "read fault: set.ini unreadable")}},
         {"a failing read at the end's reload stops the ticks",
          {false, 1, 10},
-         {Do(Op::Load, "read text '1' lime reload"), Ticks(1, "stop cue:end '0'"), Do(Op::FailReads, ""),
-          Ticks(1, "read stop fault: set.ini unreadable"), Do(Op::Start, "read stop cue:start fault: set.ini unreadable"),
+         {Do(Op::Load, "read text '1' lime reload"), ticks(1, "stop cue:end '0'"), Do(Op::FailReads, ""),
+          ticks(1, "read stop fault: set.ini unreadable"), Do(Op::Start, "read stop cue:start fault: set.ini unreadable"),
           Do(Op::Toggle, "read stop cue:start fault: set.ini unreadable"), Do(Op::Reset, "read stop fault: set.ini unreadable")}},
         {"a counting colour that does not convert fails the reload after the display",
          {false, 61, 10},
-         {SetColor(Op::TextColor, "verde"), Do(Op::Load, "read text '01:01' fault: 'verde' is not a valid integer value"),
-          Do(Op::Start, "run cue:start"), Ticks(1, "'01:00'")}},
+         {setColor(Op::TextColor, "verde"), Do(Op::Load, "read text '01:01' fault: 'verde' is not a valid integer value"),
+          Do(Op::Start, "run cue:start"), ticks(1, "'01:00'")}},
         {"the same at the end's reload, by a tick and by Start",
          {false, 2, 10},
-         {Do(Op::Load, "read text '2' lime reload"), Ticks(2, "stop cue:end '0'"), SetColor(Op::TextColor, "verde"),
-          Ticks(1, "read stop text '2' fault: 'verde' is not a valid integer value"), Ticks(2, "stop cue:end '0'"),
+         {Do(Op::Load, "read text '2' lime reload"), ticks(2, "stop cue:end '0'"), setColor(Op::TextColor, "verde"),
+          ticks(1, "read stop text '2' fault: 'verde' is not a valid integer value"), ticks(2, "stop cue:end '0'"),
           Do(Op::Start, "read stop cue:start text '2' fault: 'verde' is not a valid integer value")}},
         {"a bad reminder colour fails the reminder tick after its cue",
          {false, 12, 11},
-         {SetColor(Op::ReminderColor, "lime"), Do(Op::Load, "read text '12' lime reload"), Do(Op::Start, "run cue:start"),
-          Ticks(1, "stop cue:warn '11' time-error"), Do(Op::Start, "run cue:start"), Ticks(1, "'10'")}},
+         {setColor(Op::ReminderColor, "lime"), Do(Op::Load, "read text '12' lime reload"), Do(Op::Start, "run cue:start"),
+          ticks(1, "stop cue:warn '11' time-error"), Do(Op::Start, "run cue:start"), ticks(1, "'10'")}},
         {"a tick before any load cannot read the empty display",
          {false, 60, 10},
-         {Do(Op::Start, "run cue:start"), Ticks(1, "stop time-error"), Do(Op::Toggle, "run")}},
+         {Do(Op::Start, "run cue:start"), ticks(1, "stop time-error"), Do(Op::Toggle, "run")}},
     };
     for (const Scenario& s : scenarios) {
         Harness h(s.configured);
-        h.Run(s.actions, s.name);
+        h.run(s.actions, s.name);
     }
 }
 
@@ -239,21 +239,21 @@ TEST(CountdownSteps, ValuesOutsideTheUsualRange)
     const Scenario scenarios[] = {
         {"6000 s and more: a minutes field of three digits",
          {false, 6001, 10},
-         {Do(Op::Load, "read text '100:01' lime reload"), Ticks(1, "'100:00'"), Ticks(1, "'99:59'"), Ticks(5989, "cue:warn '00:10' red"),
-          Ticks(10, "stop cue:end '00:00'")}},
+         {Do(Op::Load, "read text '100:01' lime reload"), ticks(1, "'100:00'"), ticks(1, "'99:59'"), ticks(5989, "cue:warn '00:10' red"),
+          ticks(10, "stop cue:end '00:00'")}},
         {"the largest length counts in minutes",
          {false, INT32_MAX, 10},
-         {Do(Op::Load, "read text '35791394:07' lime reload"), Ticks(1, "'35791394:06'")}},
+         {Do(Op::Load, "read text '35791394:07' lime reload"), ticks(1, "'35791394:06'")}},
         {"the lowest length is below the end",
          {false, INT32_MIN, 10},
          {Do(Op::Load, "read text '-2147483648' lime reload"), Do(Op::Start, "read stop cue:start text '-2147483648' lime reload")}},
         {"the reminder compares the whole 32-bit count",
          {false, INT32_MAX, INT32_MAX - 1},
-         {Do(Op::Load, "read text '35791394:07' lime reload"), Ticks(1, "cue:warn '35791394:06' red")}},
+         {Do(Op::Load, "read text '35791394:07' lime reload"), ticks(1, "cue:warn '35791394:06' red")}},
     };
     for (const Scenario& s : scenarios) {
         Harness h(s.configured);
-        h.Run(s.actions, s.name);
+        h.run(s.actions, s.name);
     }
 }
 
@@ -283,20 +283,20 @@ TEST(CountdownSteps, CountsDownWithReminderAndEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.length) + "/" + std::to_string(c.reminder));
         Countdown countdown([&] { return CountdownSettings{false, c.length, c.reminder}; });
-        countdown.SetTextColor("clLime");
-        countdown.SetReminderColor("clred");
-        countdown.Load();
+        countdown.setTextColor("clLime");
+        countdown.setReminderColor("clred");
+        countdown.load();
         std::vector<std::string> shown;
         std::vector<std::vector<Cue>> cues;
         int reminderTick = 0;
         for (int i = 1; i <= 7000; ++i) {
-            const CountdownStep step = countdown.Tick();
+            const CountdownStep step = countdown.tick();
             ASSERT_FALSE(step.TimeError || step.Fault) << "tick " << i;
-            ASSERT_EQ(step.Shown, countdown.Shown());
-            shown.push_back(countdown.Shown());
+            ASSERT_EQ(step.Shown, countdown.shown());
+            shown.push_back(countdown.shown());
             cues.push_back(step.Cues);
             // Display and count stay in step.
-            EXPECT_EQ(countdown.Shown(), FormatDisplay(countdown.RemainingSeconds(), countdown.MinutesMode())) << "tick " << i;
+            EXPECT_EQ(countdown.shown(), formatDisplay(countdown.remainingSeconds(), countdown.minutesMode())) << "tick " << i;
             if (step.DigitColor) {
                 EXPECT_EQ(reminderTick, 0) << "a second reminder on tick " << i;
                 EXPECT_EQ(*step.DigitColor, Red);
@@ -306,7 +306,7 @@ TEST(CountdownSteps, CountsDownWithReminderAndEnd)
         }
         ASSERT_EQ(static_cast<int>(shown.size()), c.ticks);
         for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(shown[i], c.first[i]);
-        EXPECT_TRUE(IsEndValue(shown.back()));
+        EXPECT_TRUE(isEndValue(shown.back()));
         EXPECT_EQ(reminderTick, c.reminderTick);
         if (reminderTick) {
             EXPECT_EQ(shown[reminderTick - 1], c.reminderShown);
@@ -317,7 +317,7 @@ TEST(CountdownSteps, CountsDownWithReminderAndEnd)
             const std::vector<Cue> expected = i + 1 == c.reminderTick ? std::vector<Cue>{Cue::Warn} : std::vector<Cue>{};
             EXPECT_EQ(cues[i], expected) << "tick " << i + 1;
         }
-        EXPECT_EQ(countdown.RemainingSeconds(), 0);
+        EXPECT_EQ(countdown.remainingSeconds(), 0);
     }
 }
 
@@ -350,18 +350,18 @@ TEST(CountdownSteps, LoadsTheConfiguredTimeInItsForm)
         {"time=-2147483648\r\n", "-2147483648", false, INT32_MIN, 10, false},
         {"time=2147483647\r\n", "35791394:07", true, INT32_MAX, 10, false},
     };
-    Countdown countdown([&] { return ReadCountdownSettings(SettingsFile(dir / "set.ini")); });
-    countdown.SetTextColor("clLime");
+    Countdown countdown([&] { return readCountdownSettings(SettingsFile(dir / "set.ini")); });
+    countdown.setTextColor("clLime");
     for (const auto& c : cases) {
-        TempDir::WriteBytes(dir / "set.ini", std::string("[set]\r\n") + c.lines);
-        const CountdownStep step = countdown.Load();
+        TempDir::writeBytes(dir / "set.ini", std::string("[set]\r\n") + c.lines);
+        const CountdownStep step = countdown.load();
         EXPECT_EQ(step.Shown, c.display) << c.lines;
-        EXPECT_EQ(countdown.Shown(), c.display) << c.lines;
+        EXPECT_EQ(countdown.shown(), c.display) << c.lines;
         EXPECT_EQ(step.ShowLed, c.led) << c.lines;
-        EXPECT_EQ(countdown.ShowLed(), c.led) << c.lines;
-        EXPECT_EQ(countdown.MinutesMode(), c.minutes) << c.lines;
-        EXPECT_EQ(countdown.RemainingSeconds(), c.remaining) << c.lines;
-        EXPECT_EQ(countdown.ReminderSeconds(), c.reminder) << c.lines;
+        EXPECT_EQ(countdown.showLed(), c.led) << c.lines;
+        EXPECT_EQ(countdown.minutesMode(), c.minutes) << c.lines;
+        EXPECT_EQ(countdown.remainingSeconds(), c.remaining) << c.lines;
+        EXPECT_EQ(countdown.reminderSeconds(), c.reminder) << c.lines;
     }
 }
 
@@ -377,11 +377,11 @@ TEST(CountdownRules, AnEndValueOrBelowNeedsAReloadFirst)
         {"1", false, false},     {"60", false, false},  {"00:01", true, false}, {"100:00", true, false},
         {"abc", false, false},   {"", false, false},    {"ab:cd", true, false}, // unreadable: the tick fails instead
     };
-    for (const auto& c : cases) EXPECT_EQ(IsAtOrPastEnd(c.display, c.minutes), c.reload) << c.display;
-    EXPECT_TRUE(IsEndValue("0"));
-    EXPECT_TRUE(IsEndValue("00:00"));
-    EXPECT_FALSE(IsEndValue("-1"));
-    EXPECT_FALSE(IsEndValue("000:00"));
+    for (const auto& c : cases) EXPECT_EQ(isAtOrPastEnd(c.display, c.minutes), c.reload) << c.display;
+    EXPECT_TRUE(isEndValue("0"));
+    EXPECT_TRUE(isEndValue("00:00"));
+    EXPECT_FALSE(isEndValue("-1"));
+    EXPECT_FALSE(isEndValue("000:00"));
 }
 
 TEST(CountdownRules, OneSecondOffTheShownText)
@@ -400,13 +400,13 @@ TEST(CountdownRules, OneSecondOffTheShownText)
         {true, "0:5", nullptr},
     };
     for (const auto& c : cases) {
-        const std::optional<std::string> next = OneSecondOff(c.display, c.minutes);
+        const std::optional<std::string> next = oneSecondOff(c.display, c.minutes);
         if (c.next) {
             EXPECT_EQ(next, c.next) << c.display;
         } else {
             EXPECT_FALSE(next) << c.display;
         }
     }
-    EXPECT_EQ(FormatDisplay(INT32_MIN, true), "-35791394:-08");
-    EXPECT_EQ(FormatDisplay(INT32_MIN, false), "-2147483648");
+    EXPECT_EQ(formatDisplay(INT32_MIN, true), "-35791394:-08");
+    EXPECT_EQ(formatDisplay(INT32_MIN, false), "-2147483648");
 }

@@ -15,7 +15,7 @@ TEST(FontPoints, SizesAreHeldToWhatCanBeDrawn)
         {INT_MIN, 60}, {-20, 60}, {0, 60}, {1, 1}, {8, 8}, {60, 60}, {999, 999}, {1000, 1000}, {1001, 1000}, {INT_MAX, 1000},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FitFontPoints(c.points), c.fitted) << c.points;
+        EXPECT_EQ(fitFontPoints(c.points), c.fitted) << c.points;
 }
 
 TEST(FontPoints, NearestListedSize)
@@ -25,8 +25,8 @@ TEST(FontPoints, NearestListedSize)
     } const cases[] = {
         {INT_MIN, 8}, {0, 8}, {8, 8}, {21, 20}, {23, 22}, {33, 30}, {34, 36}, {54, 36}, {55, 72}, {60, 72}, {1000, 72}, {INT_MAX, 72},
     };
-    const auto listed = ListedFontPoints();
+    const auto listed = listedFontPoints();
     ASSERT_EQ(listed.size(), 20u);
     for (const Case& c : cases)
-        EXPECT_EQ(listed[NearestListedFontPoints(c.points)], c.listed) << c.points;
+        EXPECT_EQ(listed[nearestListedFontPoints(c.points)], c.listed) << c.points;
 }

@@ -26,12 +26,12 @@ TEST(GivenLength, StandsInForTheConfiguredLengthUntilForgotten)
         {"forgotten after a save", {3, 1}, true, 60, 10},
     };
     for (Row& r : rows) {
-        if (r.forget) r.given.Forget();
-        const CountdownSettings got = r.given.Over(configured);
+        if (r.forget) r.given.forget();
+        const CountdownSettings got = r.given.over(configured);
         EXPECT_EQ(got.LengthSeconds, r.length) << r.name;
         EXPECT_EQ(got.ReminderSeconds, r.reminder) << r.name;
         EXPECT_TRUE(got.ShowLed) << r.name << ": the display stays the configured one";
-        EXPECT_EQ(r.given.Holds(), r.length != 60) << r.name;
+        EXPECT_EQ(r.given.holds(), r.length != 60) << r.name;
     }
 }
 
@@ -41,13 +41,13 @@ TEST(GivenLength, EveryReloadOfTheCountdownTakesIt)
     int reads = 0;
     Countdown countdown([&] {
         ++reads;
-        return given.Over({.ShowLed = false, .LengthSeconds = 5, .ReminderSeconds = 2});
+        return given.over({.ShowLed = false, .LengthSeconds = 5, .ReminderSeconds = 2});
     });
-    EXPECT_EQ(countdown.Load().Shown, std::optional<std::string>("01:30"));
-    countdown.Tick();
-    EXPECT_EQ(countdown.Shown(), "01:29");
-    EXPECT_EQ(countdown.Reset().Shown, std::optional<std::string>("01:30")) << "a reset goes back to the given length";
-    given.Forget();
-    EXPECT_EQ(countdown.Reset().Shown, std::optional<std::string>("5")) << "the saved values rule after a save";
+    EXPECT_EQ(countdown.load().Shown, std::optional<std::string>("01:30"));
+    countdown.tick();
+    EXPECT_EQ(countdown.shown(), "01:29");
+    EXPECT_EQ(countdown.reset().Shown, std::optional<std::string>("01:30")) << "a reset goes back to the given length";
+    given.forget();
+    EXPECT_EQ(countdown.reset().Shown, std::optional<std::string>("5")) << "the saved values rule after a save";
     EXPECT_EQ(reads, 3) << "the configured values are still read at each reload";
 }

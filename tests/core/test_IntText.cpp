@@ -51,17 +51,17 @@ const char* const kBad[] = {
 TEST(IntText, ConvertsEveryAcceptedForm)
 {
     for (const auto& c : kGood) {
-        EXPECT_EQ(StrToInt(c.text), c.value) << "'" << c.text << "'";
-        EXPECT_EQ(TryStrToInt(c.text), c.value) << "'" << c.text << "'";
+        EXPECT_EQ(strToInt(c.text), c.value) << "'" << c.text << "'";
+        EXPECT_EQ(tryStrToInt(c.text), c.value) << "'" << c.text << "'";
     }
 }
 
 TEST(IntText, RejectsWithTheExactMessage)
 {
     for (const char* text : kBad) {
-        EXPECT_EQ(TryStrToInt(text), std::nullopt) << "'" << text << "'";
+        EXPECT_EQ(tryStrToInt(text), std::nullopt) << "'" << text << "'";
         try {
-            StrToInt(text);
+            strToInt(text);
             ADD_FAILURE() << "'" << text << "' converted";
         } catch (const ConvertError& e) {
             EXPECT_EQ(std::string(e.what()), "'" + std::string(text) + "' is not a valid integer value");
@@ -85,5 +85,5 @@ TEST(ErrorText, AddsAFullStopWhenTheLastCharacterSortsAfterIt)
         {"设置时间错误。", "设置时间错误。."},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ErrorReportText(c.message), c.shown) << c.message;
+    for (const auto& c : cases) EXPECT_EQ(errorReportText(c.message), c.shown) << c.message;
 }

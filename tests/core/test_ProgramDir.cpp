@@ -14,7 +14,7 @@
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
-using tavrin::ProgramDirFrom;
+using tavrin::programDirFrom;
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(ProgramDirTest, WithoutProcThePathItWasStartedByLeadsToTheRealFile)
     TempDir dir;
     const fs::path real = dir / GbkName / "lib";
     fs::create_directories(real);
-    TempDir::WriteBytes(real / "tavrin", "#!");
+    TempDir::writeBytes(real / "tavrin", "#!");
     fs::create_directories(dir / "bin");
     fs::create_symlink("../" + GbkName + "/lib/tavrin", dir / "bin" / "tavrin");
 
@@ -53,22 +53,22 @@ TEST(ProgramDirTest, WithoutProcThePathItWasStartedByLeadsToTheRealFile)
         {"a folder", "bin", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ProgramDirFrom(NoProc, c.startedAs ? c.startedAs->c_str() : nullptr), c.folder) << c.name;
+        EXPECT_EQ(programDirFrom(NoProc, c.startedAs ? c.startedAs->c_str() : nullptr), c.folder) << c.name;
     }
     fs::current_path(old);
 
     // The kernel's link comes first; a path that is no link is passed over.
     fs::create_symlink("/opt/tavrin/tavrin", dir / "exe");
-    EXPECT_EQ(ProgramDirFrom(dir / "exe", (real / "tavrin").c_str()), "/opt/tavrin");
-    TempDir::WriteBytes(dir / "not-a-link", "");
-    EXPECT_EQ(ProgramDirFrom(dir / "not-a-link", (real / "tavrin").c_str()), real);
+    EXPECT_EQ(programDirFrom(dir / "exe", (real / "tavrin").c_str()), "/opt/tavrin");
+    TempDir::writeBytes(dir / "not-a-link", "");
+    EXPECT_EQ(programDirFrom(dir / "not-a-link", (real / "tavrin").c_str()), real);
 }
 
 // The real thing: this test program in a mount namespace where /proc is gone still finds its
 // own folder.
 TEST(ProgramDirTest, IsFoundWhenProcIsNotMounted)
 {
-    const fs::path expected = tavrin::ProgramDir();
+    const fs::path expected = tavrin::programDir();
     ASSERT_TRUE(fs::exists(expected / "core_test_ProgramDir")) << expected;
 
     int ends[2];
@@ -80,7 +80,7 @@ TEST(ProgramDirTest, IsFoundWhenProcIsNotMounted)
         char status = 'n'; // no namespace could be made
         if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
             ::umount2("/proc", MNT_DETACH) == 0) {
-            status = fs::exists("/proc/self/exe") ? 'p' : tavrin::ProgramDir() == expected ? 'y' : 'x';
+            status = fs::exists("/proc/self/exe") ? 'p' : tavrin::programDir() == expected ? 'y' : 'x';
         }
         [[maybe_unused]] auto written = ::write(ends[1], &status, 1);
         ::_exit(0);
@@ -102,14 +102,14 @@ TEST(ProgramDirTest, AnUnknownFolderIsSaidAndNothingIsWrittenElsewhere)
     TempDir work;
     const fs::path old = fs::current_path();
     fs::current_path(work.path());
-    const fs::path path = tavrin::SettingsFile::PathIn({});
+    const fs::path path = tavrin::SettingsFile::pathIn({});
     tavrin::SettingsFile s(path);
     const std::string why = "Tavrin cannot find the folder of its own executable (is /proc mounted?), where it keeps "
                             "set.ini: its settings are neither read nor saved in this run.";
-    EXPECT_EQ(s.Unusable(), why);
-    EXPECT_EQ(s.ReadNumber("set", "formwidth", 473), 473);
+    EXPECT_EQ(s.unusable(), why);
+    EXPECT_EQ(s.readNumber("set", "formwidth", 473), 473);
     try {
-        s.WriteNumber("set", "formwidth", 500);
+        s.writeNumber("set", "formwidth", 500);
         ADD_FAILURE() << "the write was not refused";
     } catch (const tavrin::SettingsUnusable& e) {
         EXPECT_EQ(e.what(), why);

@@ -28,11 +28,11 @@ protected:
     TempDir dir;
     fs::path file = dir / "set.ini";
 
-    void Put(const std::string& bytes) const { TempDir::WriteBytes(file, bytes); }
-    std::string Bytes() const { return TempDir::ReadBytes(file); }
-    SettingsFile Settings() const { return SettingsFile(file); }
+    void put(const std::string& bytes) const { TempDir::writeBytes(file, bytes); }
+    std::string bytes() const { return TempDir::readBytes(file); }
+    SettingsFile settings() const { return SettingsFile(file); }
 
-    std::vector<std::string> Entries() const
+    std::vector<std::string> entries() const
     {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
@@ -42,11 +42,11 @@ protected:
 
     // Runs a write expected to be refused: the exact message, and the old bytes still there.
     template <typename Write>
-    void ExpectRefused(const fs::path& target, Write write) const
+    void expectRefused(const fs::path& target, Write write) const
     {
         std::error_code ec; // a link loop has no status
         const bool existed = fs::is_regular_file(target, ec);
-        const std::string before = existed ? TempDir::ReadBytes(target) : "";
+        const std::string before = existed ? TempDir::readBytes(target) : "";
         try {
             write();
             ADD_FAILURE() << "write to " << target << " was not refused";
@@ -54,19 +54,19 @@ protected:
             EXPECT_EQ(std::string(e.what()), "Unable to write to " + fs::absolute(target).string());
         }
         if (existed) {
-            EXPECT_EQ(TempDir::ReadBytes(target), before);
+            EXPECT_EQ(TempDir::readBytes(target), before);
         }
     }
 };
 
-mode_t Mode(const fs::path& p)
+mode_t mode(const fs::path& p)
 {
     struct stat st {};
     ::stat(p.c_str(), &st);
     return st.st_mode & 07777;
 }
 
-ino_t Inode(const fs::path& p)
+ino_t inode(const fs::path& p)
 {
     struct stat st {};
     ::stat(p.c_str(), &st);
@@ -75,7 +75,7 @@ ino_t Inode(const fs::path& p)
 
 // The text as a UTF-16 file with its byte-order mark, as Notepad saves "Unicode" (little-endian)
 // or "Unicode big endian".
-std::string Utf16(std::u16string_view text, bool bigEndian = false)
+std::string utf16(std::u16string_view text, bool bigEndian = false)
 {
     std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (char16_t unit : text) {
@@ -143,27 +143,27 @@ TEST_F(SettingsFileTest, ReadsFollowTheProfileRules)
         {"a default loses its trailing blanks", "[set]\r\n", "set", "time", " d", " d \t\v "},
         {"a default without a file loses them too", "", "set", "time", "\td", "\td\t"},
         {"a default of blanks becomes empty", "", "set", "time", "", "  "},
-        {"UTF-16 little-endian", Utf16(u"[set]\r\ntime=5\r\n"), "set", "time", "5"},
-        {"UTF-16 big-endian", Utf16(u"[set]\r\ntime=5\r\n", true), "set", "time", "5"},
-        {"UTF-16 Chinese value", Utf16(u"[set]\r\nname=\"宋体\"\r\n"), "set", "name", "宋体"},
-        {"UTF-16 Chinese names", Utf16(u"[设置]\r\n字体=宋体"), "设置", "字体", "宋体"},
-        {"UTF-16 half a character at the end", Utf16(u"[set]\r\ntime=5") + "7", "set", "time", "5"},
-        {"UTF-16 mark alone", Utf16(u""), "set", "time", "<def>"},
+        {"UTF-16 little-endian", utf16(u"[set]\r\ntime=5\r\n"), "set", "time", "5"},
+        {"UTF-16 big-endian", utf16(u"[set]\r\ntime=5\r\n", true), "set", "time", "5"},
+        {"UTF-16 Chinese value", utf16(u"[set]\r\nname=\"宋体\"\r\n"), "set", "name", "宋体"},
+        {"UTF-16 Chinese names", utf16(u"[设置]\r\n字体=宋体"), "设置", "字体", "宋体"},
+        {"UTF-16 half a character at the end", utf16(u"[set]\r\ntime=5") + "7", "set", "time", "5"},
+        {"UTF-16 mark alone", utf16(u""), "set", "time", "<def>"},
         {"UTF-8 mark, UTF-8 names", "\xEF\xBB\xBF[设置]\r\n字体=宋体\r\n", "设置", "字体", "宋体"},
     };
     for (const auto& c : cases) {
-        Put(c.file);
-        EXPECT_EQ(Settings().ReadText(c.section, c.key, c.def), c.expected) << c.name;
+        put(c.file);
+        EXPECT_EQ(settings().readText(c.section, c.key, c.def), c.expected) << c.name;
     }
 }
 
 TEST_F(SettingsFileTest, AMissingFileGivesDefaultsAndIsNotCreated)
 {
-    EXPECT_EQ(Settings().ReadText("set", "labelfontname", "宋体"), "宋体");
-    EXPECT_EQ(Settings().ReadNumber("set", "formwidth", 473), 473);
-    EXPECT_TRUE(Settings().ReadFlag("set", "showled", true));
+    EXPECT_EQ(settings().readText("set", "labelfontname", "宋体"), "宋体");
+    EXPECT_EQ(settings().readNumber("set", "formwidth", 473), 473);
+    EXPECT_TRUE(settings().readFlag("set", "showled", true));
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_TRUE(Entries().empty());
+    EXPECT_TRUE(entries().empty());
 }
 
 TEST_F(SettingsFileTest, ReadNumberAndReadFlagFallBackOnTextsThatDoNotConvert)
@@ -171,8 +171,8 @@ TEST_F(SettingsFileTest, ReadNumberAndReadFlagFallBackOnTextsThatDoNotConvert)
     struct Case {
         const char* value;
         std::int32_t number; // with default 473
-        bool flagFromFalse;  // ReadFlag with default false
-        bool flagFromTrue;   // ReadFlag with default true
+        bool flagFromFalse;  // readFlag with default false
+        bool flagFromTrue;   // readFlag with default true
     } const cases[] = {
         {"0x1D9", 473, true, true}, {"0X1d9", 473, true, true}, {"$1D9", 473, true, true},
         {"abc", 473, false, true},  {"", 473, false, true},     {"0x", 473, false, true},
@@ -181,10 +181,10 @@ TEST_F(SettingsFileTest, ReadNumberAndReadFlagFallBackOnTextsThatDoNotConvert)
         {"\"0x10\"", 16, true, true}, {"12abc", 473, false, true}, {"-0x10", -16, true, true},
     };
     for (const auto& c : cases) {
-        Put("[set]\r\nk=" + std::string(c.value) + "\r\n");
-        EXPECT_EQ(Settings().ReadNumber("set", "k", 473), c.number) << c.value;
-        EXPECT_EQ(Settings().ReadFlag("set", "k", false), c.flagFromFalse) << c.value;
-        EXPECT_EQ(Settings().ReadFlag("set", "k", true), c.flagFromTrue) << c.value;
+        put("[set]\r\nk=" + std::string(c.value) + "\r\n");
+        EXPECT_EQ(settings().readNumber("set", "k", 473), c.number) << c.value;
+        EXPECT_EQ(settings().readFlag("set", "k", false), c.flagFromFalse) << c.value;
+        EXPECT_EQ(settings().readFlag("set", "k", true), c.flagFromTrue) << c.value;
     }
 }
 
@@ -221,12 +221,12 @@ TEST_F(SettingsFileTest, AtMost2047BytesComeBackCutOnACharacterBoundary)
          "\xEF\xBF\xBD" + repeat("宋", 1023)},
         {"UTF-8 value measured in GB18030", "[set]\r\nv=" + repeat("宋", 1030), repeat("宋", 1023)},
         {"UTF-8 file measured in GB18030", "\xEF\xBB\xBF[set]\r\nv=" + repeat("宋", 1030), repeat("宋", 1023)},
-        {"UTF-16 file measured in GB18030", Utf16(u"[set]\r\nv=" + repeat16(u"宋", 1030)), repeat("宋", 1023)},
-        {"UTF-16 ASCII", Utf16(u"[set]\r\nv=" + std::u16string(3000, u'a')), std::string(2047, 'a')},
+        {"UTF-16 file measured in GB18030", utf16(u"[set]\r\nv=" + repeat16(u"宋", 1030)), repeat("宋", 1023)},
+        {"UTF-16 ASCII", utf16(u"[set]\r\nv=" + std::u16string(3000, u'a')), std::string(2047, 'a')},
     };
     for (const auto& c : cases) {
-        Put(c.file);
-        const std::string read = Settings().ReadText("set", "v", "");
+        put(c.file);
+        const std::string read = settings().readText("set", "v", "");
         EXPECT_TRUE(read == c.expected) << c.name << ": " << read.size() << " bytes read, " << c.expected.size() << " expected";
     }
 }
@@ -279,17 +279,17 @@ TEST_F(SettingsFileTest, WritesChangeOnlyTheirOwnLine)
         {"section between vertical tabs found", "\v[set]\v\r\na=1\r\n", "time", "60", "\v[set]\v\r\na=1\r\ntime=60\r\n"},
         {"key on a last line without line end gets CR LF", "[set]\r\ntime=5", "time", "60", "[set]\r\ntime=60\r\n"},
         {"key on a last line after LF ends gets CR LF", "[set]\na=1\ntime=5", "time", "60", "[set]\na=1\ntime=60\r\n"},
-        {"UTF-16 key rewritten in UTF-16", Utf16(u"[set]\r\ntime=5\r\nb=2\r\n"), "time", "60",
-         Utf16(u"[set]\r\ntime=60\r\nb=2\r\n")},
-        {"UTF-16 key added in UTF-16", Utf16(u"[set]\r\na=1"), "labelfontname", "宋体",
-         Utf16(u"[set]\r\na=1\r\nlabelfontname=宋体\r\n")},
-        {"UTF-16 section added in UTF-16", Utf16(u"[other]\na=\"微\"\n"), "time", "60",
-         Utf16(u"[other]\na=\"微\"\n[set]\r\ntime=60\r\n")},
-        {"UTF-16 mark alone", Utf16(u""), "time", "60", Utf16(u"[set]\r\ntime=60\r\n")},
-        {"UTF-16 big-endian stays big-endian", Utf16(u"[set]\r\ntime=5\r\n", true), "time", "60",
-         Utf16(u"[set]\r\ntime=60\r\n", true)},
-        {"UTF-16 half a character kept at the end", Utf16(u"[set]\r\ntime=5\r\n") + "7", "time", "60",
-         Utf16(u"[set]\r\ntime=60\r\n") + "7"},
+        {"UTF-16 key rewritten in UTF-16", utf16(u"[set]\r\ntime=5\r\nb=2\r\n"), "time", "60",
+         utf16(u"[set]\r\ntime=60\r\nb=2\r\n")},
+        {"UTF-16 key added in UTF-16", utf16(u"[set]\r\na=1"), "labelfontname", "宋体",
+         utf16(u"[set]\r\na=1\r\nlabelfontname=宋体\r\n")},
+        {"UTF-16 section added in UTF-16", utf16(u"[other]\na=\"微\"\n"), "time", "60",
+         utf16(u"[other]\na=\"微\"\n[set]\r\ntime=60\r\n")},
+        {"UTF-16 mark alone", utf16(u""), "time", "60", utf16(u"[set]\r\ntime=60\r\n")},
+        {"UTF-16 big-endian stays big-endian", utf16(u"[set]\r\ntime=5\r\n", true), "time", "60",
+         utf16(u"[set]\r\ntime=60\r\n", true)},
+        {"UTF-16 half a character kept at the end", utf16(u"[set]\r\ntime=5\r\n") + "7", "time", "60",
+         utf16(u"[set]\r\ntime=60\r\n") + "7"},
         {"UTF-8 file takes UTF-8 values", "\xEF\xBB\xBF[set]\r\na=1\r\n", "labelfontname", "宋体",
          "\xEF\xBB\xBF[set]\r\na=1\r\nlabelfontname=宋体\r\n"},
         {"UTF-8 file takes UTF-8 names", "\xEF\xBB\xBF[设置]\r\n字体=黑体\r\n", "字体", "宋体",
@@ -297,23 +297,23 @@ TEST_F(SettingsFileTest, WritesChangeOnlyTheirOwnLine)
     };
     for (const auto& c : cases) {
         fs::remove(file);
-        if (c.before) Put(*c.before);
-        SettingsFile s = Settings();
-        s.WriteText(c.section, c.key, c.value);
-        EXPECT_EQ(Bytes(), c.after) << c.name;
-        EXPECT_EQ(Entries(), std::vector<std::string>{"set.ini"}) << c.name;
+        if (c.before) put(*c.before);
+        SettingsFile s = settings();
+        s.writeText(c.section, c.key, c.value);
+        EXPECT_EQ(bytes(), c.after) << c.name;
+        EXPECT_EQ(entries(), std::vector<std::string>{"set.ini"}) << c.name;
     }
 }
 
 TEST_F(SettingsFileTest, NumbersAndFlagsAreWrittenAsDecimalText)
 {
-    SettingsFile s = Settings();
-    s.WriteFlag("set", "showled", true);
-    s.WriteNumber("set", "formwidth", 473);
-    s.WriteNumber("set", "oneover", -2147483647 - 1);
-    s.WriteFlag("set", "showled", false);
-    EXPECT_EQ(Bytes(), "[set]\r\nshowled=0\r\nformwidth=473\r\noneover=-2147483648\r\n");
-    EXPECT_EQ(s.ReadNumber("set", "oneover", 0), -2147483647 - 1);
+    SettingsFile s = settings();
+    s.writeFlag("set", "showled", true);
+    s.writeNumber("set", "formwidth", 473);
+    s.writeNumber("set", "oneover", -2147483647 - 1);
+    s.writeFlag("set", "showled", false);
+    EXPECT_EQ(bytes(), "[set]\r\nshowled=0\r\nformwidth=473\r\noneover=-2147483648\r\n");
+    EXPECT_EQ(s.readNumber("set", "oneover", 0), -2147483647 - 1);
 }
 
 // ---- Batches --------------------------------------------------------------------------------
@@ -342,8 +342,8 @@ TEST_F(SettingsFileTest, ABatchLeavesAfterEachWriteWhatThatWriteAloneWould)
         {"code page, keys to rewrite and to add", "; top\r\n[set]\r\nformwidth=473\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\n[x]\r\na=1"},
         {"code page, some keys already as written", "[set]\r\nformheight=200\r\nlabelfontcolor=$00123456\r\n"},
         {"UTF-8 with its mark", "\xEF\xBB\xBF[set]\r\nlabelfontname=宋体\r\n"},
-        {"UTF-16", Utf16(u"[set]\r\nformwidth=473\r\nlabelfontname=宋体\r\n")},
-        {"UTF-16 big-endian, half a character at the end", Utf16(u"[set]\r\nbackcolor=clBlack", true) + "7"},
+        {"UTF-16", utf16(u"[set]\r\nformwidth=473\r\nlabelfontname=宋体\r\n")},
+        {"UTF-16 big-endian, half a character at the end", utf16(u"[set]\r\nbackcolor=clBlack", true) + "7"},
     };
     const bool root = ::geteuid() == 0;
     for (const bool inPlace : {false, true}) {
@@ -352,40 +352,40 @@ TEST_F(SettingsFileTest, ABatchLeavesAfterEachWriteWhatThatWriteAloneWould)
             const std::string name = std::string(c.name) + (inPlace ? ", in place" : "");
             // What each write leaves when every write has an accessor of its own.
             fs::remove(file);
-            if (c.before) Put(*c.before);
+            if (c.before) put(*c.before);
             std::vector<std::string> expected;
             for (const auto& [key, value] : kCloseWrites) {
-                Settings().WriteText("set", key, value);
-                expected.push_back(Bytes());
+                settings().writeText("set", key, value);
+                expected.push_back(bytes());
             }
 
             fs::remove(file);
-            if (c.before) Put(*c.before);
+            if (c.before) put(*c.before);
             if (root) {
-                ASSERT_EQ(::chown(dir.path().c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+                ASSERT_EQ(::chown(dir.path().c_str(), unprivileged::uid(), unprivileged::gid()), 0);
             }
             if (root && c.before) {
-                ASSERT_EQ(::chown(file.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+                ASSERT_EQ(::chown(file.c_str(), unprivileged::uid(), unprivileged::gid()), 0);
             }
             ::chmod(dir.path().c_str(), inPlace ? 0555 : 0755);
-            const ino_t inode = c.before ? Inode(file) : 0;
+            const ino_t inodeBefore = c.before ? inode(file) : 0;
             // The number of the first write that left something else, or 0.
-            const int status = unprivileged::Run([&] {
+            const int status = unprivileged::run([&] {
                 SettingsFile s(file);
-                s.BatchWrites();
+                s.batchWrites();
                 for (std::size_t i = 0; i < std::size(kCloseWrites); ++i) {
-                    s.WriteText("set", kCloseWrites[i].first, kCloseWrites[i].second);
-                    if (TempDir::ReadBytes(file) != expected[i]) return int(i) + 1;
+                    s.writeText("set", kCloseWrites[i].first, kCloseWrites[i].second);
+                    if (TempDir::readBytes(file) != expected[i]) return int(i) + 1;
                 }
                 return 0;
             });
             ::chmod(dir.path().c_str(), 0755);
             EXPECT_EQ(status, 0) << name << ": the write of that number left other bytes";
-            EXPECT_EQ(Bytes(), expected.back()) << name;
+            EXPECT_EQ(bytes(), expected.back()) << name;
             if (inPlace) {
-                EXPECT_EQ(Inode(file), inode) << name << ": not rewritten in place";
+                EXPECT_EQ(inode(file), inodeBefore) << name << ": not rewritten in place";
             }
-            EXPECT_EQ(Entries(), std::vector<std::string>{"set.ini"}) << name;
+            EXPECT_EQ(entries(), std::vector<std::string>{"set.ini"}) << name;
         }
     }
 }
@@ -406,24 +406,24 @@ TEST_F(SettingsFileTest, ABatchStartsAgainFromAFileChangedBetweenItsWrites)
     } const cases[] = {
         {"replaced by another file",
          [&] {
-             TempDir::WriteBytes(dir / "other.ini", "[set]\r\nother=1\r\n");
+             TempDir::writeBytes(dir / "other.ini", "[set]\r\nother=1\r\n");
              fs::rename(dir / "other.ini", file);
          },
          "[set]\r\nother=1\r\nformheight=200\r\n"},
-        {"rewritten in place, longer", [&] { Put(Bytes() + "[x]\r\nb=2\r\n"); },
+        {"rewritten in place, longer", [&] { put(bytes() + "[x]\r\nb=2\r\n"); },
          "[set]\r\na=1\r\nformwidth=500\r\nformheight=200\r\n[x]\r\nb=2\r\n"},
         {"rewritten in place, the same size, later",
          [&] {
-             std::string bytes = Bytes();
-             bytes.replace(bytes.find("a=1"), 3, "a=9");
-             Put(bytes);
+             std::string changed = bytes();
+             changed.replace(changed.find("a=1"), 3, "a=9");
+             put(changed);
              setMtime(file, 2'000'000'000);
          },
          "[set]\r\na=9\r\nformwidth=500\r\nformheight=200\r\n"},
         {"removed", [&] { fs::remove(file); }, "[set]\r\nformheight=200\r\n"},
         {"made a link to another file",
          [&] {
-             TempDir::WriteBytes(dir / "linked.ini", "[set]\r\nlinked=1\r\n");
+             TempDir::writeBytes(dir / "linked.ini", "[set]\r\nlinked=1\r\n");
              fs::remove(file);
              fs::create_symlink("linked.ini", file);
          },
@@ -431,39 +431,39 @@ TEST_F(SettingsFileTest, ABatchStartsAgainFromAFileChangedBetweenItsWrites)
     };
     for (const auto& c : cases) {
         for (const auto& leftover : {"other.ini", "linked.ini", "set.ini"}) fs::remove(dir / leftover);
-        Put("[set]\r\na=1\r\n");
+        put("[set]\r\na=1\r\n");
         setMtime(file, 1'000'000'000);
         SettingsFile s(file);
-        s.BatchWrites();
-        s.WriteNumber("set", "formwidth", 500);
+        s.batchWrites();
+        s.writeNumber("set", "formwidth", 500);
         c.change();
-        s.WriteNumber("set", "formheight", 200);
-        EXPECT_EQ(Bytes(), c.after) << c.name;
+        s.writeNumber("set", "formheight", 200);
+        EXPECT_EQ(bytes(), c.after) << c.name;
     }
 
     // A write refused in the middle of a batch keeps the earlier ones; once the file can be
     // written again the batch goes on from it.
     for (const auto& leftover : {"other.ini", "linked.ini", "set.ini"}) fs::remove(dir / leftover);
-    Put("[set]\r\na=1\r\n");
+    put("[set]\r\na=1\r\n");
     SettingsFile s(file);
-    s.BatchWrites();
-    s.WriteNumber("set", "formwidth", 500);
+    s.batchWrites();
+    s.writeNumber("set", "formwidth", 500);
     fs::permissions(file, fs::perms::owner_read);
-    ExpectRefused(file, [&] { s.WriteNumber("set", "formheight", 200); });
+    expectRefused(file, [&] { s.writeNumber("set", "formheight", 200); });
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-    Put(Bytes() + "b=2\r\n");
-    s.WriteNumber("set", "labelfontsize", 40);
-    EXPECT_EQ(Bytes(), "[set]\r\na=1\r\nformwidth=500\r\nb=2\r\nlabelfontsize=40\r\n");
+    put(bytes() + "b=2\r\n");
+    s.writeNumber("set", "labelfontsize", 40);
+    EXPECT_EQ(bytes(), "[set]\r\na=1\r\nformwidth=500\r\nb=2\r\nlabelfontsize=40\r\n");
 }
 
 // ---- Encoding ------------------------------------------------------------------------------
 
 TEST_F(SettingsFileTest, WritesGb18030AndReadsGb18030OrUtf8)
 {
-    SettingsFile s = Settings();
-    s.WriteText("set", "labelfontname", "宋体");
-    EXPECT_EQ(Bytes(), "[set]\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\n");
-    EXPECT_EQ(s.ReadText("set", "labelfontname", ""), "宋体");
+    SettingsFile s = settings();
+    s.writeText("set", "labelfontname", "宋体");
+    EXPECT_EQ(bytes(), "[set]\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\n");
+    EXPECT_EQ(s.readText("set", "labelfontname", ""), "宋体");
 
     struct Case {
         const char* name;
@@ -477,14 +477,14 @@ TEST_F(SettingsFileTest, WritesGb18030AndReadsGb18030OrUtf8)
         {"a character cut off at the end", "a\xCB", "a\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) {
-        Put("[set]\r\nv=" + c.stored + "\r\n");
-        EXPECT_EQ(s.ReadText("set", "v", ""), c.read) << c.name;
+        put("[set]\r\nv=" + c.stored + "\r\n");
+        EXPECT_EQ(s.readText("set", "v", ""), c.read) << c.name;
     }
 
     // Characters outside GBK still round-trip, so any font name can be stored.
     for (const char* text : {"\xF0\xA0\x80\x80", "Noto Sans CJK SC", "ꯍ한글", "€"}) {
-        s.WriteText("set", "w", text);
-        EXPECT_EQ(s.ReadText("set", "w", ""), text);
+        s.writeText("set", "w", text);
+        EXPECT_EQ(s.readText("set", "w", ""), text);
     }
 }
 
@@ -508,10 +508,10 @@ TEST_F(SettingsFileTest, AFileWithoutAMarkIsWrittenInTheEncodingItWasReadIn)
          "[set]\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\nx=\xFF\r\n"},
     };
     for (const auto& c : cases) {
-        Put(c.before);
-        Settings().WriteText("set", "labelfontname", c.value);
-        EXPECT_EQ(Bytes(), c.after) << c.name;
-        EXPECT_EQ(Settings().ReadText("set", "labelfontname", ""), c.value) << c.name;
+        put(c.before);
+        settings().writeText("set", "labelfontname", c.value);
+        EXPECT_EQ(bytes(), c.after) << c.name;
+        EXPECT_EQ(settings().readText("set", "labelfontname", ""), c.value) << c.name;
     }
 }
 
@@ -519,10 +519,10 @@ TEST_F(SettingsFileTest, AFileWithoutAMarkIsWrittenInTheEncodingItWasReadIn)
 
 TEST_F(SettingsFileTest, AReadOnlyFileIsRefusedAndKept)
 {
-    Put("[set]\r\ntime=5\r\n");
+    put("[set]\r\ntime=5\r\n");
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    ExpectRefused(file, [&] { Settings().WriteText("set", "time", "60"); });
-    EXPECT_EQ(Entries(), std::vector<std::string>{"set.ini"});
+    expectRefused(file, [&] { settings().writeText("set", "time", "60"); });
+    EXPECT_EQ(entries(), std::vector<std::string>{"set.ini"});
 }
 
 // Who may write where decides how a write is saved: through a temporary file renamed over
@@ -559,26 +559,26 @@ TEST_F(SettingsFileTest, TheFolderAndTheFileDecideHowAWriteIsSaved)
         const fs::path ini = folder / "set.ini";
         fs::create_directory(folder);
         auto own = [&](const fs::path& p, Owner owner, mode_t mode) {
-            const uid_t uid = owner == Root ? 0 : unprivileged::Uid();
-            const gid_t gid = owner == Root ? 0 : unprivileged::Gid();
+            const uid_t uid = owner == Root ? 0 : unprivileged::uid();
+            const gid_t gid = owner == Root ? 0 : unprivileged::gid();
             if (root) {
                 ASSERT_EQ(::chown(p.c_str(), uid, gid), 0);
             }
             ASSERT_EQ(::chmod(p.c_str(), mode), 0);
         };
-        ino_t inode = 0;
+        ino_t inodeBefore = 0;
         if (c.fileMode) {
             const fs::path real = c.throughLink ? folder / "real.ini" : ini;
-            TempDir::WriteBytes(real, "[set]\r\ntime=5\r\n");
+            TempDir::writeBytes(real, "[set]\r\ntime=5\r\n");
             own(real, c.fileOwner, *c.fileMode);
             if (c.throughLink) fs::create_symlink("real.ini", ini);
-            inode = Inode(ini);
+            inodeBefore = inode(ini);
         }
         own(folder, c.folderOwner, c.folderMode);
 
-        const int status = unprivileged::Run([&] {
+        const int status = unprivileged::run([&] {
             try {
-                SettingsFile(ini).WriteText("set", "time", "60");
+                SettingsFile(ini).writeText("set", "time", "60");
                 return 0;
             } catch (const WriteError& e) {
                 return std::string(e.what()) == "Unable to write to " + ini.string() ? 1 : 3;
@@ -600,15 +600,15 @@ TEST_F(SettingsFileTest, TheFolderAndTheFileDecideHowAWriteIsSaved)
         case Outcome::Refused:
             EXPECT_EQ(status, 1) << c.name << " (0: saved, 3: another message)";
             if (c.fileMode) {
-                EXPECT_EQ(TempDir::ReadBytes(ini), "[set]\r\ntime=5\r\n") << c.name;
+                EXPECT_EQ(TempDir::readBytes(ini), "[set]\r\ntime=5\r\n") << c.name;
             }
             break;
         case Outcome::Replaced:
         case Outcome::RewrittenInPlace:
             EXPECT_EQ(status, 0) << c.name << " (1: refused)";
-            EXPECT_EQ(TempDir::ReadBytes(ini), "[set]\r\ntime=60\r\n") << c.name;
-            EXPECT_EQ(Mode(ini), *c.fileMode) << c.name;
-            EXPECT_EQ(Inode(ini) == inode, c.outcome == Outcome::RewrittenInPlace) << c.name << ": the same file or a new one";
+            EXPECT_EQ(TempDir::readBytes(ini), "[set]\r\ntime=60\r\n") << c.name;
+            EXPECT_EQ(mode(ini), *c.fileMode) << c.name;
+            EXPECT_EQ(inode(ini) == inodeBefore, c.outcome == Outcome::RewrittenInPlace) << c.name << ": the same file or a new one";
             break;
         }
     }
@@ -616,23 +616,23 @@ TEST_F(SettingsFileTest, TheFolderAndTheFileDecideHowAWriteIsSaved)
 
 TEST_F(SettingsFileTest, FolderThatCannotHoldTheFileIsRefused)
 {
-    TempDir::WriteBytes(dir / "plainfile", "x");
+    TempDir::writeBytes(dir / "plainfile", "x");
     fs::create_directory(dir / "set.ini");
     for (const fs::path& target : {dir / "plainfile" / "set.ini", dir / "missing" / "set.ini", file}) {
-        ExpectRefused(target, [&] { SettingsFile(target).WriteText("set", "time", "60"); });
-        EXPECT_EQ(SettingsFile(target).ReadText("set", "time", "<def>"), "<def>") << target;
+        expectRefused(target, [&] { SettingsFile(target).writeText("set", "time", "60"); });
+        EXPECT_EQ(SettingsFile(target).readText("set", "time", "<def>"), "<def>") << target;
     }
     EXPECT_TRUE(fs::is_directory(file));
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"plainfile", "set.ini"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"plainfile", "set.ini"}));
 }
 
 TEST_F(SettingsFileTest, TheMessageNamesTheFullPath)
 {
-    TempDir::WriteBytes(dir / "plainfile", "x");
+    TempDir::writeBytes(dir / "plainfile", "x");
     const fs::path old = fs::current_path();
     fs::current_path(dir.path());
     try {
-        SettingsFile("plainfile/set.ini").WriteText("set", "time", "1");
+        SettingsFile("plainfile/set.ini").writeText("set", "time", "1");
         ADD_FAILURE() << "not refused";
     } catch (const WriteError& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + (fs::current_path() / "plainfile/set.ini").string());
@@ -664,30 +664,30 @@ TEST_F(SettingsFileTest, ACrashAtAnyMomentLeavesTheOldOrTheNewFileOrAHalfWritten
     };
     static atomic_file::Stage crashAt;
     if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(dir.path().c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+        ASSERT_EQ(::chown(dir.path().c_str(), unprivileged::uid(), unprivileged::gid()), 0);
     }
     for (const auto& c : cases) {
         const std::string row = std::to_string(static_cast<int>(c.stage)) + (c.readOnlyFolder ? " in place" : "");
         ::chmod(dir.path().c_str(), 0755);
-        Put(oldBytes);
+        put(oldBytes);
         if (::geteuid() == 0) {
-            ASSERT_EQ(::chown(file.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+            ASSERT_EQ(::chown(file.c_str(), unprivileged::uid(), unprivileged::gid()), 0);
         }
         ::chmod(dir.path().c_str(), c.readOnlyFolder ? 0555 : 0755);
         crashAt = c.stage;
-        const int crashed = unprivileged::Run([&] {
+        const int crashed = unprivileged::run([&] {
             atomic_file::StageHook = [](atomic_file::Stage s) {
                 if (s == crashAt) ::_exit(0);
             };
             try {
-                Settings().WriteText("set", "time", std::string(100'000, '7'));
+                settings().writeText("set", "time", std::string(100'000, '7'));
             } catch (...) {
                 return 2;
             }
             return 3; // the crash point was never reached
         });
         ASSERT_EQ(crashed, 0) << row;
-        const std::string left = Bytes();
+        const std::string left = bytes();
         switch (c.left) {
         case Left::Old: EXPECT_EQ(left, oldBytes) << row; break;
         case Left::New: EXPECT_EQ(left, newBytes) << row; break;
@@ -698,10 +698,10 @@ TEST_F(SettingsFileTest, ACrashAtAnyMomentLeavesTheOldOrTheNewFileOrAHalfWritten
         }
 
         // The next write after the crash works and leaves the file whole.
-        const int next = unprivileged::Run([&] {
+        const int next = unprivileged::run([&] {
             try {
-                Settings().WriteText("set", "time", "9");
-                Settings().WriteText("set", "next", "x");
+                settings().writeText("set", "time", "9");
+                settings().writeText("set", "next", "x");
                 return 0;
             } catch (...) {
                 return 2;
@@ -709,33 +709,33 @@ TEST_F(SettingsFileTest, ACrashAtAnyMomentLeavesTheOldOrTheNewFileOrAHalfWritten
         });
         ::chmod(dir.path().c_str(), 0755);
         EXPECT_EQ(next, 0) << row;
-        EXPECT_EQ(Bytes(), "[set]\r\n; kept\r\ntime=9\r\nnext=x\r\n") << row;
-        EXPECT_EQ(Entries(), std::vector<std::string>{"set.ini"}) << row;
+        EXPECT_EQ(bytes(), "[set]\r\n; kept\r\ntime=9\r\nnext=x\r\n") << row;
+        EXPECT_EQ(entries(), std::vector<std::string>{"set.ini"}) << row;
     }
 }
 
 TEST_F(SettingsFileTest, AWriteKeepsPermissionsAndSymlinks)
 {
-    Put("[set]\r\ntime=5\r\n");
+    put("[set]\r\ntime=5\r\n");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    Settings().WriteText("set", "time", "60");
-    EXPECT_EQ(Mode(file), 0640u);
+    settings().writeText("set", "time", "60");
+    EXPECT_EQ(mode(file), 0640u);
 
     // A new file gets the usual permissions under the user's umask.
     fs::remove(file);
     mode_t old = ::umask(027);
-    Settings().WriteText("set", "time", "60");
+    settings().writeText("set", "time", "60");
     ::umask(old);
-    EXPECT_EQ(Mode(file), 0640u);
+    EXPECT_EQ(mode(file), 0640u);
 
     // A set.ini that links elsewhere stays a link; the file it names is replaced.
     fs::create_directory(dir / "real");
-    TempDir::WriteBytes(dir / "real" / "target.ini", "[set]\r\ntime=5\r\n");
+    TempDir::writeBytes(dir / "real" / "target.ini", "[set]\r\ntime=5\r\n");
     fs::remove(file);
     fs::create_symlink(dir / "real" / "target.ini", file);
-    Settings().WriteText("set", "time", "60");
+    settings().writeText("set", "time", "60");
     EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_EQ(TempDir::ReadBytes(dir / "real" / "target.ini"), "[set]\r\ntime=60\r\n");
+    EXPECT_EQ(TempDir::readBytes(dir / "real" / "target.ini"), "[set]\r\ntime=60\r\n");
 }
 
 // A set.ini that links to a file not made yet (a dotfile manager's link before the first write)
@@ -767,8 +767,8 @@ TEST_F(SettingsFileTest, ADanglingLinkIsWrittenThroughAndKept)
         {"a chain ending in a loop", {"store"}, {{"set.ini", "store/a"}, {"store/a", "a"}}, nullptr},
     };
     const mode_t oldMask = ::umask(027);
-    SettingsFile(dir / "plain.ini").WriteText("set", "time", "60"); // what a new set.ini gets
-    const mode_t newFileMode = Mode(dir / "plain.ini");
+    SettingsFile(dir / "plain.ini").writeText("set", "time", "60"); // what a new set.ini gets
+    const mode_t newFileMode = mode(dir / "plain.ini");
     for (const auto& c : cases) {
         TempDir row;
         for (const char* folder : c.folders) fs::create_directory(row / folder);
@@ -778,14 +778,14 @@ TEST_F(SettingsFileTest, ADanglingLinkIsWrittenThroughAndKept)
         }
         const fs::path ini = row / "set.ini";
         if (c.created) {
-            EXPECT_EQ(SettingsFile(ini).ReadText("set", "time", "none"), "none") << c.name;
-            SettingsFile(ini).WriteText("set", "time", "60");
+            EXPECT_EQ(SettingsFile(ini).readText("set", "time", "none"), "none") << c.name;
+            SettingsFile(ini).writeText("set", "time", "60");
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(row / c.created))) << c.name;
-            EXPECT_EQ(TempDir::ReadBytes(row / c.created), "[set]\r\ntime=60\r\n") << c.name;
-            EXPECT_EQ(Mode(row / c.created), newFileMode) << c.name;
-            EXPECT_EQ(SettingsFile(ini).ReadText("set", "time", ""), "60") << c.name;
+            EXPECT_EQ(TempDir::readBytes(row / c.created), "[set]\r\ntime=60\r\n") << c.name;
+            EXPECT_EQ(mode(row / c.created), newFileMode) << c.name;
+            EXPECT_EQ(SettingsFile(ini).readText("set", "time", ""), "60") << c.name;
         } else {
-            ExpectRefused(ini, [&] { SettingsFile(ini).WriteText("set", "time", "60"); });
+            expectRefused(ini, [&] { SettingsFile(ini).writeText("set", "time", "60"); });
         }
         // Every link still there as made, and nothing else in the folders but the created file.
         for (const auto& link : c.links) {
@@ -849,38 +849,38 @@ TEST_F(SettingsFileTest, ALinkThatAnotherUserPlantedInASharedFolderIsNotFollowed
         const fs::path shared = row / "shared", home = row / "home";
         fs::create_directories(shared);
         fs::create_directory(home);
-        ASSERT_EQ(::chown(home.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+        ASSERT_EQ(::chown(home.c_str(), unprivileged::uid(), unprivileged::gid()), 0);
         for (const char* name : {"profile", "set.ini"}) {
-            TempDir::WriteBytes(home / name, homeBytes);
-            ASSERT_EQ(::chown((home / name).c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+            TempDir::writeBytes(home / name, homeBytes);
+            ASSERT_EQ(::chown((home / name).c_str(), unprivileged::uid(), unprivileged::gid()), 0);
         }
         for (const auto& link : c.links) {
             const std::string to = link.to[0] == '@' ? (home / (link.to + 1)).string() : link.to;
             fs::create_symlink(to, shared / link.at);
-            const uid_t uid = link.owner == Me ? unprivileged::Uid() : link.owner == Stranger ? kStranger : 0;
+            const uid_t uid = link.owner == Me ? unprivileged::uid() : link.owner == Stranger ? kStranger : 0;
             ASSERT_EQ(::lchown((shared / link.at).c_str(), uid, uid), 0);
         }
         ASSERT_EQ(::chmod(shared.c_str(), c.sharedMode), 0);
 
         const fs::path ini = shared / c.ini;
         const bool targetExists = fs::exists(home / c.target);
-        const int status = unprivileged::Run([&] {
+        const int status = unprivileged::run([&] {
             SettingsFile s(ini);
-            if (s.ReadText("set", "time", "none") != (targetExists && c.followed ? "5" : "none")) return 5;
+            if (s.readText("set", "time", "none") != (targetExists && c.followed ? "5" : "none")) return 5;
             try {
-                s.WriteText("set", "time", "60");
+                s.writeText("set", "time", "60");
             } catch (const WriteError& e) {
                 if (std::string(e.what()) != "Unable to write to " + ini.string()) return 4;
-                return s.ReadText("set", "time", "none") == "none" ? 1 : 3;
+                return s.readText("set", "time", "none") == "none" ? 1 : 3;
             }
-            return s.ReadText("set", "time", "none") == "60" ? 0 : 2;
+            return s.readText("set", "time", "none") == "60" ? 0 : 2;
         });
         EXPECT_EQ(status, c.followed ? 0 : 1) << c.name << " (0: written through, 1: refused, 2-5: read or message wrong)";
 
         if (c.followed) {
-            EXPECT_EQ(TempDir::ReadBytes(home / c.target), "[set]\r\ntime=60\r\n") << c.name;
+            EXPECT_EQ(TempDir::readBytes(home / c.target), "[set]\r\ntime=60\r\n") << c.name;
         } else if (targetExists) {
-            EXPECT_EQ(TempDir::ReadBytes(home / c.target), homeBytes) << c.name;
+            EXPECT_EQ(TempDir::readBytes(home / c.target), homeBytes) << c.name;
         } else {
             EXPECT_FALSE(fs::exists(fs::symlink_status(home / c.target))) << c.name;
         }
@@ -921,19 +921,19 @@ TEST_F(SettingsFileTest, BadInputNeverCrashesAndKeepsItsBytes)
         {"a million equals signs", "[set]\r\n" + std::string(1'000'000, '=')},
     };
     for (const auto& c : cases) {
-        Put(c.bytes);
-        SettingsFile s = Settings();
-        (void)s.ReadText("set", "time", "");
-        (void)s.ReadNumber("set", "key399999", 0);
-        s.WriteText("set", "time", "60");
-        EXPECT_EQ(s.ReadText("set", "time", ""), "60") << c.name;
-        const std::string after = Bytes();
+        put(c.bytes);
+        SettingsFile s = settings();
+        (void)s.readText("set", "time", "");
+        (void)s.readNumber("set", "key399999", 0);
+        s.writeText("set", "time", "60");
+        EXPECT_EQ(s.readText("set", "time", ""), "60") << c.name;
+        const std::string after = bytes();
         // Whatever the write added, every old byte is still there in order.
         EXPECT_TRUE(after.starts_with(c.bytes.substr(0, 1000))) << c.name;
         EXPECT_GE(after.size(), c.bytes.size()) << c.name;
     }
-    Put(manyLines);
-    EXPECT_EQ(Settings().ReadText("set", "key399999", ""), "value");
+    put(manyLines);
+    EXPECT_EQ(settings().readText("set", "key399999", ""), "value");
 }
 
 TEST(SettingsFilePath, IsSetIniBesideTheRunningExecutable)
@@ -941,10 +941,10 @@ TEST(SettingsFilePath, IsSetIniBesideTheRunningExecutable)
     const fs::path old = fs::current_path();
     TempDir elsewhere;
     fs::current_path(elsewhere.path());
-    const fs::path path = SettingsFile::DefaultPath();
+    const fs::path path = SettingsFile::defaultPath();
     fs::current_path(old);
     EXPECT_EQ(path.filename(), "set.ini");
     EXPECT_TRUE(path.is_absolute());
     EXPECT_TRUE(fs::exists(path.parent_path() / "core_test_SettingsFile")) << path;
-    EXPECT_EQ(path.parent_path(), ProgramDir());
+    EXPECT_EQ(path.parent_path(), programDir());
 }

@@ -30,7 +30,7 @@ using tavrin::WriteError;
 namespace {
 
 // The names of everything in `folder` but set.ini.
-std::set<std::string> LeftoversIn(const fs::path& folder)
+std::set<std::string> leftoversIn(const fs::path& folder)
 {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -44,13 +44,13 @@ protected:
     TempDir dir;
     fs::path file = dir / "set.ini";
 
-    std::string Bytes() const { return TempDir::ReadBytes(file); }
-    std::set<std::string> Leftovers() const { return LeftoversIn(dir.path()); }
+    std::string bytes() const { return TempDir::readBytes(file); }
+    std::set<std::string> leftovers() const { return leftoversIn(dir.path()); }
 };
 
 // A file of some size, so that a write takes long enough to be killed in the middle of it; the
 // long line after the key makes a rewrite in place long as well.
-std::string FileWithTime(const std::string& time)
+std::string fileWithTime(const std::string& time)
 {
     static const std::string comment = "; " + std::string(60'000, 'c') + "\r\n";
     return "[set]\r\n; before\r\ntime=" + time + "\r\n" + comment + "other=x\r\n";
@@ -60,7 +60,7 @@ std::string FileWithTime(const std::string& time)
 
 // Whether `bytes` is the start of `newer` followed by the rest of `older` (either of them whole
 // included): what an in-place rewrite leaves when it is killed.
-bool NewStartOldEnd(const std::string& bytes, const std::string& older, const std::string& newer)
+bool newStartOldEnd(const std::string& bytes, const std::string& older, const std::string& newer)
 {
     if (bytes == older || bytes == newer) return true;
     std::size_t prefix = 0;
@@ -78,8 +78,8 @@ bool NewStartOldEnd(const std::string& bytes, const std::string& older, const st
 TEST(SettingsFileKillTest, AWriterKilledAtRandomMomentsLeavesAWholeFileOrAHalfWrittenTail)
 {
     const std::string a(2000, 'a'), b(1500, 'b');
-    const std::vector<std::string> valid = {FileWithTime("5"), FileWithTime(a), FileWithTime(b)};
-    const std::string keptLines = FileWithTime("").substr(0, FileWithTime("").find("time="));
+    const std::vector<std::string> valid = {fileWithTime("5"), fileWithTime(a), fileWithTime(b)};
+    const std::string keptLines = fileWithTime("").substr(0, fileWithTime("").find("time="));
     const bool root = ::geteuid() == 0;
 
     for (const bool inPlace : {false, true}) {
@@ -88,10 +88,10 @@ TEST(SettingsFileKillTest, AWriterKilledAtRandomMomentsLeavesAWholeFileOrAHalfWr
         // kills land while the bytes are being written.
         TempDir folder(inPlace && fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
         const fs::path file = folder / "set.ini";
-        TempDir::WriteBytes(file, FileWithTime("5"));
+        TempDir::writeBytes(file, fileWithTime("5"));
         for (const fs::path& p : {folder.path(), file}) {
             if (root) {
-                ASSERT_EQ(::chown(p.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+                ASSERT_EQ(::chown(p.c_str(), unprivileged::uid(), unprivileged::gid()), 0);
             }
         }
         ::chmod(folder.path().c_str(), inPlace ? 0555 : 0755);
@@ -100,10 +100,10 @@ TEST(SettingsFileKillTest, AWriterKilledAtRandomMomentsLeavesAWholeFileOrAHalfWr
         int sawNew = 0; // kills that came after at least one whole write
         int killedMidWrite = 0;
         for (int round = 0; round < 300; ++round) {
-            const int status = unprivileged::Run(
+            const int status = unprivileged::run(
                 [&] {
                     SettingsFile s(file);
-                    for (int i = 0;; ++i) s.WriteText("set", "time", i % 2 ? b : a);
+                    for (int i = 0;; ++i) s.writeText("set", "time", i % 2 ? b : a);
                     return 0;
                 },
                 [&](pid_t child) {
@@ -112,41 +112,41 @@ TEST(SettingsFileKillTest, AWriterKilledAtRandomMomentsLeavesAWholeFileOrAHalfWr
                 });
             ASSERT_EQ(status, -1) << how << ", round " << round << ": the writer stopped on its own";
 
-            const std::string bytes = TempDir::ReadBytes(file);
+            const std::string bytes = TempDir::readBytes(file);
             SettingsFile s(file);
-            const std::string time = s.ReadText("set", "time", "");
+            const std::string time = s.readText("set", "time", "");
             sawNew += time != "5";
             if (!inPlace) {
                 ASSERT_TRUE(std::find(valid.begin(), valid.end(), bytes) != valid.end())
                     << how << ", round " << round << ": a file of " << bytes.size() << " bytes";
-                EXPECT_TRUE(FileWithTime(time) == bytes) << "round " << round << ": read a time of " << time.size() << " characters";
-                EXPECT_EQ(s.ReadText("set", "other", ""), "x");
-                killedMidWrite += !LeftoversIn(folder.path()).empty();
+                EXPECT_TRUE(fileWithTime(time) == bytes) << "round " << round << ": read a time of " << time.size() << " characters";
+                EXPECT_EQ(s.readText("set", "other", ""), "x");
+                killedMidWrite += !leftoversIn(folder.path()).empty();
                 continue;
             }
             bool explained = false;
             for (const auto& older : valid) {
-                for (const auto& newer : valid) explained = explained || NewStartOldEnd(bytes, older, newer);
+                for (const auto& newer : valid) explained = explained || newStartOldEnd(bytes, older, newer);
             }
             ASSERT_TRUE(explained && bytes.starts_with(keptLines)) << how << ", round " << round << ": a file of " << bytes.size() << " bytes";
-            ASSERT_TRUE(LeftoversIn(folder.path()).empty()) << how << ", round " << round;
+            ASSERT_TRUE(leftoversIn(folder.path()).empty()) << how << ", round " << round;
             if (std::find(valid.begin(), valid.end(), bytes) == valid.end()) {
                 ++killedMidWrite;
-                TempDir::WriteBytes(file, FileWithTime("5")); // the next round's writer starts from a known file
+                TempDir::writeBytes(file, fileWithTime("5")); // the next round's writer starts from a known file
             }
         }
         EXPECT_GT(sawNew, 0) << how << ": the writer never finished a write: the test proves nothing";
         std::printf("%s: %d of 300 kills left %s\n", how, killedMidWrite, inPlace ? "a half-written tail" : "a temporary file");
 
         // The first write after the kills cleans up after them.
-        const int status = unprivileged::Run([&] {
-            SettingsFile(file).WriteText("set", "time", "6");
+        const int status = unprivileged::run([&] {
+            SettingsFile(file).writeText("set", "time", "6");
             return 0;
         });
         EXPECT_EQ(status, 0) << how;
         ::chmod(folder.path().c_str(), 0755);
-        EXPECT_EQ(TempDir::ReadBytes(file), FileWithTime("6")) << how;
-        EXPECT_TRUE(LeftoversIn(folder.path()).empty()) << how;
+        EXPECT_EQ(TempDir::readBytes(file), fileWithTime("6")) << how;
+        EXPECT_TRUE(leftoversIn(folder.path()).empty()) << how;
     }
 }
 
@@ -162,13 +162,13 @@ TEST_F(SettingsFileFaultTest, TheNextWriteRemovesTheTemporaryFilesOfDeadWriters)
     const std::string deadTemp = "set.ini.tmp-" + std::to_string(dead) + "-0-1";
     const std::string liveTemp = "set.ini.tmp-" + std::to_string(::getpid()) + "-0-1";
     for (const std::string& name : {deadTemp, liveTemp, std::string("set.ini.bak"), std::string("other.ini.tmp-1-0-1")}) {
-        TempDir::WriteBytes(dir / name, "half a fi");
+        TempDir::writeBytes(dir / name, "half a fi");
     }
-    TempDir::WriteBytes(file, FileWithTime("5"));
+    TempDir::writeBytes(file, fileWithTime("5"));
 
-    SettingsFile(file).WriteText("set", "time", "6");
-    EXPECT_EQ(Bytes(), FileWithTime("6"));
-    EXPECT_EQ(Leftovers(), (std::set<std::string>{liveTemp, "set.ini.bak", "other.ini.tmp-1-0-1"}));
+    SettingsFile(file).writeText("set", "time", "6");
+    EXPECT_EQ(bytes(), fileWithTime("6"));
+    EXPECT_EQ(leftovers(), (std::set<std::string>{liveTemp, "set.ini.bak", "other.ini.tmp-1-0-1"}));
 }
 
 // A disk that fills up mid-write (a file size limit here): "Unable to write to <path>", the old
@@ -176,7 +176,7 @@ TEST_F(SettingsFileFaultTest, TheNextWriteRemovesTheTemporaryFilesOfDeadWriters)
 // put back.
 TEST_F(SettingsFileFaultTest, AWriteThatRunsOutOfSpaceIsRefusedAndKeepsTheOldFile)
 {
-    const std::string before = FileWithTime("5");
+    const std::string before = fileWithTime("5");
     struct Case {
         const char* how;
         bool readOnlyFolder;
@@ -186,20 +186,20 @@ TEST_F(SettingsFileFaultTest, AWriteThatRunsOutOfSpaceIsRefusedAndKeepsTheOldFil
         {"in place", true, before.size() + 4096},
     };
     if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(dir.path().c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+        ASSERT_EQ(::chown(dir.path().c_str(), unprivileged::uid(), unprivileged::gid()), 0);
     }
     for (const auto& c : cases) {
-        TempDir::WriteBytes(file, before);
+        TempDir::writeBytes(file, before);
         if (::geteuid() == 0) {
-            ASSERT_EQ(::chown(file.c_str(), unprivileged::Uid(), unprivileged::Gid()), 0);
+            ASSERT_EQ(::chown(file.c_str(), unprivileged::uid(), unprivileged::gid()), 0);
         }
         ::chmod(dir.path().c_str(), c.readOnlyFolder ? 0555 : 0755);
-        const int status = unprivileged::Run([&] {
+        const int status = unprivileged::run([&] {
             ::signal(SIGXFSZ, SIG_IGN);
             rlimit limit{c.sizeLimit, c.sizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
             try {
-                SettingsFile(file).WriteText("set", "time", std::string(10'000, '7'));
+                SettingsFile(file).writeText("set", "time", std::string(10'000, '7'));
             } catch (const WriteError& e) {
                 return std::string(e.what()) == "Unable to write to " + file.string() ? 0 : 1;
             }
@@ -207,25 +207,25 @@ TEST_F(SettingsFileFaultTest, AWriteThatRunsOutOfSpaceIsRefusedAndKeepsTheOldFil
         });
         ::chmod(dir.path().c_str(), 0755);
         EXPECT_EQ(status, 0) << c.how << " (1: another message, 2: the write did not fail)";
-        EXPECT_EQ(Bytes(), before) << c.how;
-        EXPECT_TRUE(Leftovers().empty()) << c.how;
+        EXPECT_EQ(bytes(), before) << c.how;
+        EXPECT_TRUE(leftovers().empty()) << c.how;
     }
 }
 
 TEST_F(SettingsFileFaultTest, ASetIniThatIsAFolderIsRefusedAndKept)
 {
     fs::create_directory(file);
-    TempDir::WriteBytes(file / "inside", "x");
+    TempDir::writeBytes(file / "inside", "x");
     SettingsFile s(file);
-    EXPECT_EQ(s.ReadText("set", "time", "60"), "60");
+    EXPECT_EQ(s.readText("set", "time", "60"), "60");
     try {
-        s.WriteText("set", "time", "5");
+        s.writeText("set", "time", "5");
         FAIL() << "the write into a folder did not fail";
     } catch (const WriteError& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + file.string());
     }
     EXPECT_TRUE(fs::is_directory(file));
-    EXPECT_EQ(TempDir::ReadBytes(file / "inside"), "x");
+    EXPECT_EQ(TempDir::readBytes(file / "inside"), "x");
 }
 
 // Found by fuzzing: the GB18030 bytes of some texts are also valid UTF-8 ("微" is CE A2, which
@@ -234,13 +234,13 @@ TEST_F(SettingsFileFaultTest, ValuesWhoseGb18030BytesLookLikeUtf8ReadBackAsWritt
 {
     SettingsFile s(file);
     for (const char* value : {"微", "微微", "a微\"b", "宋体", "微软雅黑", "ü"}) {
-        s.WriteText("set", "labelfontname", value);
-        EXPECT_EQ(s.ReadText("set", "labelfontname", ""), value);
+        s.writeText("set", "labelfontname", value);
+        EXPECT_EQ(s.readText("set", "labelfontname", ""), value);
     }
     // In a file of its own: the one above is valid UTF-8 from "微" on, so it is written in UTF-8.
     fs::remove(file);
-    s.WriteText("set", "labelfontname", "宋体");
-    EXPECT_EQ(Bytes(), "[set]\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\n"); // still GB18030 where that is unambiguous
+    s.writeText("set", "labelfontname", "宋体");
+    EXPECT_EQ(bytes(), "[set]\r\nlabelfontname=\xCB\xCE\xCC\xE5\r\n"); // still GB18030 where that is unambiguous
 }
 
 namespace {
@@ -256,7 +256,7 @@ struct FileState {
     }
 };
 
-FileState StateOf(const fs::path& file)
+FileState stateOf(const fs::path& file)
 {
     struct stat st {};
     ::stat(file.c_str(), &st);
@@ -264,9 +264,9 @@ FileState StateOf(const fs::path& file)
 }
 
 // A sparse file of `size` bytes that begins with `start`: it takes no room on disk.
-void MakeSparse(const fs::path& file, const std::string& start, off_t size)
+void makeSparse(const fs::path& file, const std::string& start, off_t size)
 {
-    TempDir::WriteBytes(file, start);
+    TempDir::writeBytes(file, start);
     ASSERT_EQ(::truncate(file.c_str(), size), 0);
 }
 
@@ -284,30 +284,30 @@ TEST_F(SettingsFileFaultTest, AFileFarTooLargeForSettingsIsNeitherReadNorWritten
         const char* shown; // in the text that says why
     } const cases[] = {{off_t{64} << 30, "64.0 GiB"}, {limit + (1 << 20), "129.0 MiB"}};
     for (const auto& c : cases) {
-        MakeSparse(file, start, c.size);
-        const FileState before = StateOf(file);
+        makeSparse(file, start, c.size);
+        const FileState before = stateOf(file);
         SettingsFile s(file);
-        const auto why = s.Unusable();
+        const auto why = s.unusable();
         ASSERT_TRUE(why.has_value()) << c.size;
         EXPECT_EQ(*why, file.string() + " is " + c.shown + ", more than the 128 MiB a settings file may have: " +
                             "Tavrin runs on its default settings and leaves the file as it is.");
-        EXPECT_EQ(s.ReadText("set", "time", "60"), "60") << c.size;
-        EXPECT_EQ(s.ReadNumber("set", "time", 60), 60) << c.size;
+        EXPECT_EQ(s.readText("set", "time", "60"), "60") << c.size;
+        EXPECT_EQ(s.readNumber("set", "time", 60), 60) << c.size;
         try {
-            s.WriteText("set", "time", "6");
+            s.writeText("set", "time", "6");
             ADD_FAILURE() << c.size << ": the write was not refused";
         } catch (const tavrin::SettingsUnusable& e) {
             EXPECT_EQ(e.what(), *why);
         }
-        EXPECT_TRUE(StateOf(file) == before) << c.size;
-        EXPECT_TRUE(Leftovers().empty()) << c.size;
+        EXPECT_TRUE(stateOf(file) == before) << c.size;
+        EXPECT_TRUE(leftovers().empty()) << c.size;
     }
 
-    MakeSparse(file, start, limit + 1);
-    EXPECT_TRUE(SettingsFile(file).Unusable().has_value());
-    MakeSparse(file, start, limit);
-    EXPECT_FALSE(SettingsFile(file).Unusable().has_value());
-    EXPECT_EQ(SettingsFile(file).ReadText("set", "time", "60"), "5");
+    makeSparse(file, start, limit + 1);
+    EXPECT_TRUE(SettingsFile(file).unusable().has_value());
+    makeSparse(file, start, limit);
+    EXPECT_FALSE(SettingsFile(file).unusable().has_value());
+    EXPECT_EQ(SettingsFile(file).readText("set", "time", "60"), "5");
 }
 
 // A file within the limit that finds no memory to be read into reads as its defaults and
@@ -317,9 +317,9 @@ TEST_F(SettingsFileFaultTest, AFileThatFindsNoMemoryReadsAsDefaultsAndRefusesWri
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
 #else
-    MakeSparse(file, "[set]\r\ntime=5\r\n", off_t{100} << 20);
-    const FileState before = StateOf(file);
-    const int status = unprivileged::Run([&] {
+    makeSparse(file, "[set]\r\ntime=5\r\n", off_t{100} << 20);
+    const FileState before = stateOf(file);
+    const int status = unprivileged::run([&] {
         // The address space in use now, and 32 MiB more: far less than the file needs.
         std::ifstream statm("/proc/self/statm");
         std::size_t pages = 0;
@@ -328,17 +328,17 @@ TEST_F(SettingsFileFaultTest, AFileThatFindsNoMemoryReadsAsDefaultsAndRefusesWri
         rlimit limit{room, room};
         if (::setrlimit(RLIMIT_AS, &limit) != 0) return 5;
         SettingsFile s(file);
-        if (s.Unusable()) return 1;
-        if (s.ReadText("set", "time", "60") != "60") return 2;
+        if (s.unusable()) return 1;
+        if (s.readText("set", "time", "60") != "60") return 2;
         try {
-            s.WriteText("set", "time", "6");
+            s.writeText("set", "time", "6");
         } catch (const WriteError& e) {
             return std::string(e.what()) == "Unable to write to " + file.string() ? 0 : 3;
         }
         return 4;
     });
     EXPECT_EQ(status, 0) << "1: called unusable, 2: read, 3: another message, 4: written, 5: no limit";
-    EXPECT_TRUE(StateOf(file) == before);
+    EXPECT_TRUE(stateOf(file) == before);
 #endif
 }
 
@@ -346,15 +346,15 @@ namespace {
 
 // What the reads of a test go through: given how many reads came before, one read of the file's
 // bytes at its offset, as pread does.
-std::function<ssize_t(int calls, int fd, void* buffer, std::size_t count, off_t offset)> hookedRead;
+std::function<ssize_t(int calls, int fd, void* buffer, std::size_t count, off_t offset)> readsThrough;
 int hookedCalls = 0;
 
-ssize_t HookedRead(int fd, void* buffer, std::size_t count, off_t offset)
+ssize_t hookedRead(int fd, void* buffer, std::size_t count, off_t offset)
 {
-    return hookedRead(hookedCalls++, fd, buffer, count, offset);
+    return readsThrough(hookedCalls++, fd, buffer, count, offset);
 }
 
-ssize_t Fail(int error)
+ssize_t fail(int error)
 {
     errno = error;
     return -1;
@@ -376,15 +376,15 @@ TEST_F(SettingsFileFaultTest, AReadThatFailsIsNeverTakenForAShorterFile)
         std::function<ssize_t(int, int, void*, std::size_t, off_t)> read;
         std::optional<std::string> saved; // nothing: the write is refused
     } const cases[] = {
-        {"every read fails", [](int, int, void*, std::size_t, off_t) { return Fail(EIO); }, std::nullopt},
+        {"every read fails", [](int, int, void*, std::size_t, off_t) { return fail(EIO); }, std::nullopt},
         {"the first bytes come, then the read fails",
          [](int, int fd, void* buffer, std::size_t count, off_t offset) {
-             return offset == 0 ? ::pread(fd, buffer, std::min<std::size_t>(count, 4), 0) : Fail(EIO);
+             return offset == 0 ? ::pread(fd, buffer, std::min<std::size_t>(count, 4), 0) : fail(EIO);
          },
          std::nullopt},
         {"every other read is interrupted",
          [](int calls, int fd, void* buffer, std::size_t count, off_t offset) {
-             return calls % 2 == 0 ? Fail(EINTR) : ::pread(fd, buffer, count, offset);
+             return calls % 2 == 0 ? fail(EINTR) : ::pread(fd, buffer, count, offset);
          },
          "[set]\r\ntime=60\r\n; mine\r\noneover=7\r\n[other]\r\nx=1\r\n"},
         {"the file grows while it is read",
@@ -411,31 +411,31 @@ TEST_F(SettingsFileFaultTest, AReadThatFailsIsNeverTakenForAShorterFile)
          std::nullopt},
     };
     for (const auto& c : cases) {
-        TempDir::WriteBytes(file, old);
-        hookedRead = c.read;
+        TempDir::writeBytes(file, old);
+        readsThrough = c.read;
         hookedCalls = 0;
-        tavrin::atomic_file::ReadHook = HookedRead;
+        tavrin::atomic_file::ReadHook = hookedRead;
         SettingsFile s(file);
         std::optional<std::string> refusal;
         try {
-            s.WriteText("set", "time", "60");
+            s.writeText("set", "time", "60");
         } catch (const WriteError& e) {
             refusal = e.what();
         }
-        const std::string read = s.ReadText("set", "time", "none");
+        const std::string read = s.readText("set", "time", "none");
         tavrin::atomic_file::ReadHook = nullptr;
 
         if (c.saved) {
             EXPECT_FALSE(refusal) << c.name;
-            EXPECT_EQ(Bytes(), *c.saved) << c.name;
+            EXPECT_EQ(bytes(), *c.saved) << c.name;
             EXPECT_EQ(read, "60") << c.name;
         } else {
             EXPECT_EQ(refusal, "Unable to write to " + file.string()) << c.name;
             // The old text whole, and nothing of the write (the hook may have added lines).
-            EXPECT_TRUE(Bytes().starts_with(old)) << c.name << ": " << Bytes();
-            EXPECT_EQ(Bytes().find("time=60"), std::string::npos) << c.name;
+            EXPECT_TRUE(bytes().starts_with(old)) << c.name << ": " << bytes();
+            EXPECT_EQ(bytes().find("time=60"), std::string::npos) << c.name;
             EXPECT_EQ(read, "none") << c.name;
         }
-        EXPECT_TRUE(Leftovers().empty()) << c.name;
+        EXPECT_TRUE(leftovers().empty()) << c.name;
     }
 }

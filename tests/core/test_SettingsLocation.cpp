@@ -13,7 +13,7 @@ using tavrin::SettingsLocation;
 
 namespace {
 
-mode_t Mode(const fs::path& path)
+mode_t mode(const fs::path& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -44,7 +44,7 @@ TEST(SettingsLocationTest, TheMarkerAndTheEnvironmentPickTheFile)
         {"unknown program folder", {}, true, "/cfg", "/home/u", {{}, {}}},
     };
     for (const auto& c : cases) {
-        const SettingsLocation got = tavrin::SettingsLocationFor(c.programDir, c.perUser, c.configHome, c.home);
+        const SettingsLocation got = tavrin::settingsLocationFor(c.programDir, c.perUser, c.configHome, c.home);
         EXPECT_EQ(got.file.lexically_normal(), c.expected.file.lexically_normal()) << c.name;
         EXPECT_EQ(got.seed, c.expected.seed) << c.name;
     }
@@ -73,23 +73,23 @@ TEST(SettingsLocationTest, TheUsersFileStartsAsACopyOfTheOneBesideTheExecutable)
         fs::create_directory(dir / "lib");
         const SettingsLocation where{dir.path() / "cfg" / "deep" / "tavrin" / "set.ini", dir / "lib" / "set.ini"};
         const std::string seedBytes = c.seed ? (std::string(c.seed) == "odd" ? odd : std::string(c.seed)) : "";
-        if (c.seed) TempDir::WriteBytes(where.seed, seedBytes);
+        if (c.seed) TempDir::writeBytes(where.seed, seedBytes);
         if (c.users) {
             fs::create_directories(where.file.parent_path());
-            TempDir::WriteBytes(where.file, c.users);
+            TempDir::writeBytes(where.file, c.users);
         }
-        EXPECT_EQ(tavrin::StartUserSettings(where), std::nullopt) << c.name;
+        EXPECT_EQ(tavrin::startUserSettings(where), std::nullopt) << c.name;
         if (c.expectedUsers == "<none>") {
             EXPECT_FALSE(fs::exists(dir / "cfg")) << c.name;
         } else {
-            EXPECT_EQ(TempDir::ReadBytes(where.file), c.expectedUsers) << c.name;
+            EXPECT_EQ(TempDir::readBytes(where.file), c.expectedUsers) << c.name;
         }
         if (c.seed) {
-            EXPECT_EQ(TempDir::ReadBytes(where.seed), seedBytes) << c.name << ": the seed is untouched";
+            EXPECT_EQ(TempDir::readBytes(where.seed), seedBytes) << c.name << ": the seed is untouched";
         }
         if (c.seed && !c.users) {
             for (fs::path folder = where.file.parent_path(); folder != dir.path(); folder = folder.parent_path()) {
-                EXPECT_EQ(Mode(folder), 0700u) << c.name << ": " << folder;
+                EXPECT_EQ(mode(folder), 0700u) << c.name << ": " << folder;
             }
         }
     }
@@ -100,15 +100,15 @@ TEST(SettingsLocationTest, TheUsersFileStartsAsACopyOfTheOneBesideTheExecutable)
 TEST(SettingsLocationTest, ACopyThatCannotBeMadeIsReportedAndChangesNothing)
 {
     TempDir dir;
-    TempDir::WriteBytes(dir / "plainfile", "x");
-    TempDir::WriteBytes(dir / "set.ini", "[set]\r\ntime=5\r\n");
+    TempDir::writeBytes(dir / "plainfile", "x");
+    TempDir::writeBytes(dir / "set.ini", "[set]\r\ntime=5\r\n");
     const SettingsLocation where{dir.path() / "plainfile" / "tavrin" / "set.ini", dir / "set.ini"};
-    const auto why = tavrin::StartUserSettings(where);
+    const auto why = tavrin::startUserSettings(where);
     ASSERT_TRUE(why.has_value());
     EXPECT_NE(why->find(where.seed.string()), std::string::npos) << *why;
     EXPECT_NE(why->find(where.file.string()), std::string::npos) << *why;
-    EXPECT_EQ(TempDir::ReadBytes(dir / "plainfile"), "x");
-    EXPECT_EQ(TempDir::ReadBytes(dir / "set.ini"), "[set]\r\ntime=5\r\n");
+    EXPECT_EQ(TempDir::readBytes(dir / "plainfile"), "x");
+    EXPECT_EQ(TempDir::readBytes(dir / "set.ini"), "[set]\r\ntime=5\r\n");
 }
 
 // The first save of an installed program makes the user's folder (private) and writes set.ini in
@@ -117,13 +117,13 @@ TEST(SettingsLocationTest, TheFirstSaveCreatesTheUsersFolderOnly)
 {
     TempDir dir;
     const fs::path users = dir.path() / "cfg" / "tavrin";
-    SettingsFile::CreateFolderOnWrite(users);
-    SettingsFile(users / "set.ini").WriteText("set", "time", "60");
-    EXPECT_THROW(SettingsFile(dir.path() / "other" / "set.ini").WriteText("set", "time", "60"), tavrin::WriteError);
-    SettingsFile::CreateFolderOnWrite({});
+    SettingsFile::createFolderOnWrite(users);
+    SettingsFile(users / "set.ini").writeText("set", "time", "60");
+    EXPECT_THROW(SettingsFile(dir.path() / "other" / "set.ini").writeText("set", "time", "60"), tavrin::WriteError);
+    SettingsFile::createFolderOnWrite({});
 
-    EXPECT_EQ(TempDir::ReadBytes(users / "set.ini"), "[set]\r\ntime=60\r\n");
-    EXPECT_EQ(Mode(users), 0700u);
-    EXPECT_EQ(Mode(dir.path() / "cfg"), 0700u);
+    EXPECT_EQ(TempDir::readBytes(users / "set.ini"), "[set]\r\ntime=60\r\n");
+    EXPECT_EQ(mode(users), 0700u);
+    EXPECT_EQ(mode(dir.path() / "cfg"), 0700u);
     EXPECT_FALSE(fs::exists(dir / "other"));
 }

@@ -1,5 +1,5 @@
 // Long runs of the tick rule: many full countdowns, ticks called directly; the display,
-// RemainingSeconds and the cues stay in step and memory stays flat. (The whole 99:59 countdown
+// remainingSeconds and the cues stay in step and memory stays flat. (The whole 99:59 countdown
 // runs once, through the window: tests/ui/test_soak_window.cpp.)
 #include <gtest/gtest.h>
 
@@ -21,41 +21,41 @@ constexpr bool kHeapIsMeasurable = false; // the sanitizer keeps freed blocks in
 constexpr bool kHeapIsMeasurable = true;
 #endif
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+std::size_t heapInUse() { return mallinfo2().uordblks; }
 
 struct CountdownRun {
     int ticks = 0;
-    int warnAt = -1; // RemainingSeconds when the reminder came
+    int warnAt = -1; // remainingSeconds when the reminder came
     int endAt = -1;
     int reminderColours = 0;
 };
 
 // Counts one loaded countdown down to its end, checking every tick against the count.
-CountdownRun CountDown(Countdown& countdown)
+CountdownRun countDown(Countdown& countdown)
 {
     CountdownRun run;
     while (true) {
-        const std::int32_t before = countdown.RemainingSeconds();
-        const std::string shownBefore = countdown.Shown();
-        const CountdownStep out = countdown.Tick();
+        const std::int32_t before = countdown.remainingSeconds();
+        const std::string shownBefore = countdown.shown();
+        const CountdownStep out = countdown.tick();
         ++run.ticks;
         EXPECT_FALSE(out.TimeError || out.Fault) << shownBefore;
-        EXPECT_EQ(countdown.RemainingSeconds(), before - 1);
-        EXPECT_EQ(countdown.Shown(), FormatDisplay(countdown.RemainingSeconds(), countdown.MinutesMode())) << "after " << shownBefore;
+        EXPECT_EQ(countdown.remainingSeconds(), before - 1);
+        EXPECT_EQ(countdown.shown(), formatDisplay(countdown.remainingSeconds(), countdown.minutesMode())) << "after " << shownBefore;
         for (Cue cue : out.Cues) {
             if (cue == Cue::Warn) {
                 EXPECT_EQ(run.warnAt, -1) << "a second reminder";
-                run.warnAt = countdown.RemainingSeconds();
+                run.warnAt = countdown.remainingSeconds();
             }
             if (cue == Cue::End) {
                 EXPECT_EQ(run.endAt, -1) << "a second end";
-                run.endAt = countdown.RemainingSeconds();
+                run.endAt = countdown.remainingSeconds();
             }
         }
         run.reminderColours += out.DigitColor.has_value();
         if (out.Timer == TimerChange::Stop || run.ticks > 10'000) break;
     }
-    EXPECT_TRUE(IsEndValue(countdown.Shown())) << countdown.Shown();
+    EXPECT_TRUE(isEndValue(countdown.shown())) << countdown.shown();
     return run;
 }
 
@@ -65,9 +65,9 @@ TEST(Soak, ManyFullCountdownsKeepMemoryFlat)
 {
     TempDir dir;
     SettingsFile file(dir / "set.ini");
-    Countdown countdown([&] { return ReadCountdownSettings(file); });
-    countdown.SetTextColor("clLime");
-    countdown.SetReminderColor("clred");
+    Countdown countdown([&] { return readCountdownSettings(file); });
+    countdown.setTextColor("clLime");
+    countdown.setReminderColor("clred");
     struct Config {
         int time, oneover;
     } const configs[] = {{60, 10}, {61, 10}, {300, 30}, {9, 0}, {125, 125}, {10, 10}};
@@ -75,16 +75,16 @@ TEST(Soak, ManyFullCountdownsKeepMemoryFlat)
     std::size_t warmedUp = 0;
     for (int round = 0; round < 60; ++round) {
         const Config& c = configs[round % std::size(configs)];
-        file.WriteNumber("set", "time", c.time);
-        file.WriteNumber("set", "oneover", c.oneover);
-        countdown.Load();
-        const CountdownRun run = CountDown(countdown);
+        file.writeNumber("set", "time", c.time);
+        file.writeNumber("set", "oneover", c.oneover);
+        countdown.load();
+        const CountdownRun run = countDown(countdown);
         EXPECT_EQ(run.ticks, c.time) << "round " << round;
         EXPECT_EQ(run.endAt, 0);
         EXPECT_EQ(run.warnAt, c.oneover < c.time ? c.oneover : -1) << "round " << round;
-        if (round == std::size(configs) - 1) warmedUp = HeapInUse();
+        if (round == std::size(configs) - 1) warmedUp = heapInUse();
     }
     if (kHeapIsMeasurable) {
-        EXPECT_LT(HeapInUse(), warmedUp + 64 * 1024) << "memory grew with the countdowns";
+        EXPECT_LT(heapInUse(), warmedUp + 64 * 1024) << "memory grew with the countdowns";
     }
 }

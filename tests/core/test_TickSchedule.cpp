@@ -30,7 +30,7 @@ TEST(TickSchedule, CountsDueTicksFromTheStart)
         {"delivered ahead of the clock", 3, s + 2 * kSecond, 0, s + 4 * kSecond},
     };
     for (const auto& c : cases) {
-        DueTicks d = TicksDue(s, kSecond, c.done, c.now);
+        DueTicks d = ticksDue(s, kSecond, c.done, c.now);
         EXPECT_EQ(d.Count, c.due) << c.name;
         EXPECT_EQ(d.NextDeadlineNs, c.next) << c.name;
     }

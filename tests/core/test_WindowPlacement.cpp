@@ -38,7 +38,7 @@ TEST(WindowPlacement, MoveInsideMovesTheLeastDistance)
         {"large area near the limits", {0, 0, 473, 149}, {INT_MAX - 1000, 0, 1000, 600}, {INT_MAX - 1000, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MoveInside(c.window, c.area), c.moved) << c.name;
+        EXPECT_EQ(moveInside(c.window, c.area), c.moved) << c.name;
 }
 
 TEST(WindowPlacement, OnlyAWindowHeldToTheScreenLeavesItsUsualPlace)
@@ -61,5 +61,5 @@ TEST(WindowPlacement, OnlyAWindowHeldToTheScreenLeavesItsUsualPlace)
         {"held on a second screen", {3000, 149}, {1280, 0, 1024, 768}, {1280, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StartPosition(Usual, c.stored, c.area), c.start) << c.name;
+        EXPECT_EQ(startPosition(Usual, c.stored, c.area), c.start) << c.name;
 }

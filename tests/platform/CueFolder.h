@@ -24,16 +24,16 @@ struct CueFolder {
     }
 
     const std::filesystem::path& path() const { return dir.path(); }
-    std::filesystem::path Wave(const std::string& name) const { return dir / "wave" / name; }
-    void Write(const std::string& name, const std::string& bytes) const { TempDir::WriteBytes(Wave(name), bytes); }
+    std::filesystem::path wave(const std::string& name) const { return dir / "wave" / name; }
+    void write(const std::string& name, const std::string& bytes) const { TempDir::writeBytes(wave(name), bytes); }
 
-    static bool HaveSox() { return !QStandardPaths::findExecutable("sox").isEmpty(); }
+    static bool haveSox() { return !QStandardPaths::findExecutable("sox").isEmpty(); }
 
     // A 440 Hz tone of `seconds`, faded in and out, written by sox in the form its options give.
-    bool Sox(const std::string& name, const QStringList& form, double seconds = 0.3) const
+    bool sox(const std::string& name, const QStringList& form, double seconds = 0.3) const
     {
         QStringList args{"-n", "-r", "44100", "-c", "1"};
-        args << form << QString::fromStdString(Wave(name).string()) << "synth" << QString::number(seconds) << "sine"
+        args << form << QString::fromStdString(wave(name).string()) << "synth" << QString::number(seconds) << "sine"
              << "440" << "vol" << "0.5" << "fade" << "q" << "0.01" << QString::number(seconds) << "0.01";
         return QProcess::execute("sox", args) == 0;
     }
@@ -42,9 +42,9 @@ struct CueFolder {
 // The sources the player chose, in order, as its observer is told them on the sound thread.
 class ChosenSources {
 public:
-    void Attach(SoundCuePlayer& player)
+    void attach(SoundCuePlayer& player)
     {
-        player.Observe([this](const std::string& path, SoundCuePlayer::Source s) {
+        player.observe([this](const std::string& path, SoundCuePlayer::Source s) {
             std::lock_guard lock(mutex_);
             chosen_.push_back({path, s});
         });
@@ -53,12 +53,12 @@ public:
         std::string path;
         SoundCuePlayer::Source source;
     };
-    std::vector<Choice> All() const
+    std::vector<Choice> all() const
     {
         std::lock_guard lock(mutex_);
         return chosen_;
     }
-    std::size_t Count() const { return All().size(); }
+    std::size_t count() const { return all().size(); }
 
 private:
     mutable std::mutex mutex_;

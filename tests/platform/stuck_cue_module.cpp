@@ -5,17 +5,17 @@
 
 namespace {
 
-void* OpenNever()
+void* openNever()
 {
     for (;;)
         ::sleep(1000);
 }
 
-void Play(void*, const char*) {}
-void Observe(void*, TavrinCueObserver, void*) {}
-void Close(void*) {}
+void play(void*, const char*) {}
+void observe(void*, TavrinCueObserver, void*) {}
+void close(void*) {}
 
-constexpr TavrinCueModule kModule = {TAVRIN_CUE_MODULE_VERSION, &OpenNever, &Play, &Observe, &Close};
+constexpr TavrinCueModule kModule = {TAVRIN_CUE_MODULE_VERSION, &openNever, &play, &observe, &close};
 
 } // namespace
 

@@ -10,7 +10,7 @@
 namespace {
 
 // Every pixel of `image` checked against the region, so a wrong band or a lost run shows.
-void ExpectRegionIsDrawn(const QImage& image, const QRegion& region, const QColor& key, const char* what)
+void expectRegionIsDrawn(const QImage& image, const QRegion& region, const QColor& key, const char* what)
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -32,7 +32,7 @@ TEST(ColorKeyMask, HoldsEveryPixelThatIsNotExactlyTheKey)
     image.setPixelColor(5, 3, Qt::white);         // the same run on the next row: one band
     image.setPixelColor(8, 5, Qt::black);
     image.setPixelColor(0, 5, Qt::black);         // both ends of a row
-    ExpectRegionIsDrawn(image, DrawnRegion(image, key), key, "RGB32");
+    expectRegionIsDrawn(image, drawnRegion(image, key), key, "RGB32");
 }
 
 TEST(ColorKeyMask, TransparentPixelsAreNotDrawnAndPartlyTransparentOnesAre)
@@ -42,7 +42,7 @@ TEST(ColorKeyMask, TransparentPixelsAreNotDrawnAndPartlyTransparentOnesAre)
     image.setPixel(1, 1, qRgba(0, 40, 0, 40)); // an antialiased edge over nothing
     image.setPixel(2, 1, qRgba(0, 255, 0, 255));
     image.setPixel(4, 2, qRgba(0, 0, 0, 255)); // opaque key: not drawn
-    const QRegion region = DrawnRegion(image, Qt::black);
+    const QRegion region = drawnRegion(image, Qt::black);
     EXPECT_EQ(region, QRegion(1, 1, 2, 1));
 }
 
@@ -52,7 +52,7 @@ TEST(ColorKeyMask, WorksOnTheFormatsAWidgetGrabGives)
         QImage image(5, 5, format);
         image.fill(Qt::black);
         image.setPixelColor(2, 3, Qt::green);
-        EXPECT_EQ(DrawnRegion(image, Qt::black), QRegion(2, 3, 1, 1)) << format;
+        EXPECT_EQ(drawnRegion(image, Qt::black), QRegion(2, 3, 1, 1)) << format;
     }
 }
 
@@ -60,25 +60,25 @@ TEST(ColorKeyMask, AllKeyIsEmptyAndNoKeyIsEverything)
 {
     QImage image(7, 3, QImage::Format_RGB32);
     image.fill(Qt::black);
-    EXPECT_TRUE(DrawnRegion(image, Qt::black).isEmpty());
-    EXPECT_EQ(DrawnRegion(image, Qt::red), QRegion(0, 0, 7, 3));
-    EXPECT_TRUE(DrawnRegion(QImage(), Qt::black).isEmpty());
+    EXPECT_TRUE(drawnRegion(image, Qt::black).isEmpty());
+    EXPECT_EQ(drawnRegion(image, Qt::red), QRegion(0, 0, 7, 3));
+    EXPECT_TRUE(drawnRegion(QImage(), Qt::black).isEmpty());
 }
 
 TEST(ColorKeyMask, TheLedDisplayKeepsItsDigitsAndDropsItsBackground)
 {
     LedDisplay led;
     led.resize(473, 149);
-    led.SetCaption("04:59");
-    led.SetSegOnColor(QColor(0, 255, 0));
-    led.SetSegOffColor(Qt::black);
-    led.SetBackColor(Qt::black);
+    led.setCaption("04:59");
+    led.setSegOnColor(QColor(0, 255, 0));
+    led.setSegOffColor(Qt::black);
+    led.setBackColor(Qt::black);
     QImage image(led.size(), QImage::Format_RGB32);
     led.render(&image);
-    const QRegion region = DrawnRegion(image, Qt::black);
-    ExpectRegionIsDrawn(image, region, Qt::black, "LED");
-    EXPECT_TRUE(region.contains(led.DotRect(0, 1, 0).center())) << "top of the 0";
-    EXPECT_FALSE(region.contains(led.DotRect(0, 0, 0).center())) << "corner of the 0";
+    const QRegion region = drawnRegion(image, Qt::black);
+    expectRegionIsDrawn(image, region, Qt::black, "LED");
+    EXPECT_TRUE(region.contains(led.dotRect(0, 1, 0).center())) << "top of the 0";
+    EXPECT_FALSE(region.contains(led.dotRect(0, 0, 0).center())) << "corner of the 0";
     EXPECT_FALSE(region.contains(QPoint(0, 0)));
     EXPECT_TRUE(QRect(0, 0, 473, 149).contains(region.boundingRect()));
 }

@@ -22,9 +22,9 @@ struct ErrorReport : ::testing::Test {
     void SetUp() override
     {
         QGuiApplication::setApplicationDisplayName("Tavrin");
-        SetMessageSink([this](const QString& c, const QString& t, QMessageBox::Icon i) { shown.push_back({c, t, i}); });
+        setMessageSink([this](const QString& c, const QString& t, QMessageBox::Icon i) { shown.push_back({c, t, i}); });
     }
-    void TearDown() override { SetMessageSink({}); }
+    void TearDown() override { setMessageSink({}); }
 };
 
 TEST_F(ErrorReport, CaptionedWithTheTitleWithErrorIconAndFullStopRule)
@@ -40,7 +40,7 @@ TEST_F(ErrorReport, CaptionedWithTheTitleWithErrorIconAndFullStopRule)
         {"设置时间错误", "设置时间错误."},
     };
     for (const Row& r : rows)
-        ShowErrorReport(r.message);
+        showErrorReport(r.message);
     ASSERT_EQ(shown.size(), std::size(rows));
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].caption, "Tavrin");
@@ -51,7 +51,7 @@ TEST_F(ErrorReport, CaptionedWithTheTitleWithErrorIconAndFullStopRule)
 
 TEST_F(ErrorReport, ShowMessagePassesCaptionTextAndIcon)
 {
-    ShowMessage("提示", "hello", QMessageBox::Information);
+    showMessage("提示", "hello", QMessageBox::Information);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, "提示");
     EXPECT_EQ(shown[0].text, "hello");
@@ -105,12 +105,12 @@ TEST_F(ErrorReport, NotifyReportsWhatAHandlerThrowsAndGoesOn)
 TEST_F(ErrorReport, GuardedStopsTheHandlerAtTheFailingStep)
 {
     std::vector<int> steps;
-    Guarded([&] {
+    guarded([&] {
         steps.push_back(1);
         throw std::runtime_error("step 2 failed");
         steps.push_back(3);
     });
-    Guarded([&] { steps.push_back(4); });
+    guarded([&] { steps.push_back(4); });
     EXPECT_EQ(steps, (std::vector<int>{1, 4}));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "step 2 failed.");
@@ -118,8 +118,8 @@ TEST_F(ErrorReport, GuardedStopsTheHandlerAtTheFailingStep)
 
 TEST_F(ErrorReport, AFailingReportDoesNotEscape)
 {
-    SetMessageSink([](const QString&, const QString&, QMessageBox::Icon) { throw std::runtime_error("no box"); });
-    EXPECT_NO_THROW(Guarded([] { throw std::runtime_error("first"); }));
+    setMessageSink([](const QString&, const QString&, QMessageBox::Icon) { throw std::runtime_error("no box"); });
+    EXPECT_NO_THROW(guarded([] { throw std::runtime_error("first"); }));
 }
 
 } // namespace

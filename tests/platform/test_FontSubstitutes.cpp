@@ -19,7 +19,7 @@ const QString kWqy = QStringLiteral("WenQuanYi Micro Hei");
 const QString kUKai = QStringLiteral("AR PL UKai CN");
 
 // The faces that actually draw `text` in `font`.
-QStringList FacesDrawing(const QFont& font, const QString& text)
+QStringList facesDrawing(const QFont& font, const QString& text)
 {
     QTextLayout layout(text, font);
     layout.beginLayout();
@@ -31,7 +31,7 @@ QStringList FacesDrawing(const QFont& font, const QString& text)
     return faces;
 }
 
-bool Installed(const QString& family)
+bool installed(const QString& family)
 {
     return QFontDatabase::hasFamily(family);
 }
@@ -69,12 +69,12 @@ TEST(FontSubstituteTable, ChoosesTheNearestInstalledSimplifiedChineseFace)
         {"a real family is left alone", kNotoSans, notoBoth, {}},
     };
     for (const TableCase& c : cases)
-        EXPECT_EQ(ChineseFontSubstitutes(c.name, c.installed), c.expected) << c.row;
+        EXPECT_EQ(chineseFontSubstitutes(c.name, c.installed), c.expected) << c.row;
 }
 
 TEST(FontSubstituteTable, KnowsTheCommonWindowsNames)
 {
-    const QStringList names = WindowsChineseFontNames();
+    const QStringList names = windowsChineseFontNames();
     for (const char* name : {"宋体", "SimSun", "黑体", "SimHei", "微软雅黑", "Microsoft YaHei", "楷体", "KaiTi",
                              "仿宋", "FangSong", "新宋体", "NSimSun"})
         EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
@@ -83,7 +83,7 @@ TEST(FontSubstituteTable, KnowsTheCommonWindowsNames)
 // ---- Installed, against the fonts of this machine -------------------------------------------
 
 struct Installed_ : ::testing::Test {
-    static void SetUpTestSuite() { InstallFontSubstitutes(); }
+    static void SetUpTestSuite() { installFontSubstitutes(); }
 };
 
 // Requested name and the family it should draw in, when that family is installed here.
@@ -109,7 +109,7 @@ TEST_F(Installed_, WindowsNamesDrawInTheNearestInstalledFace)
     for (const MachineCase& c : cases) {
         QString expected;
         for (const QString& f : c.preferred)
-            if (Installed(f)) {
+            if (installed(f)) {
                 expected = f;
                 break;
             }
@@ -126,8 +126,8 @@ TEST_F(Installed_, WindowsNamesDrawInTheNearestInstalledFace)
 
 TEST_F(Installed_, EveryNameDrawsInItsFirstSubstitute)
 {
-    for (const QString& name : WindowsChineseFontNames()) {
-        const QStringList subs = ChineseFontSubstitutes(name);
+    for (const QString& name : windowsChineseFontNames()) {
+        const QStringList subs = chineseFontSubstitutes(name);
         if (subs.isEmpty())
             continue;
         EXPECT_EQ(QFontInfo(QFont(name)).family(), subs.first()) << name.toStdString();
@@ -138,20 +138,20 @@ TEST_F(Installed_, InstallingTwiceChangesNothing)
 {
     const QStringList subs = QFont::substitutes(QStringLiteral("宋体"));
     const QFont app = QApplication::font();
-    InstallFontSubstitutes();
+    installFontSubstitutes();
     EXPECT_EQ(QFont::substitutes(QStringLiteral("宋体")), subs);
     EXPECT_EQ(QApplication::font().families(), app.families());
 }
 
 TEST_F(Installed_, HanTextNeverTakesAJapaneseFace)
 {
-    if (ChineseFontSubstitutes(QStringLiteral("黑体")).isEmpty())
+    if (chineseFontSubstitutes(QStringLiteral("黑体")).isEmpty())
         GTEST_SKIP() << "no Simplified Chinese font is installed";
     const QString text = QStringLiteral("设置时间 字体设置 开始倒时 退出");
     QFont song(QStringLiteral("宋体"));
     QFont menu = QApplication::font();
     for (const QFont& font : {song, menu}) {
-        const QStringList faces = FacesDrawing(font, text);
+        const QStringList faces = facesDrawing(font, text);
         ASSERT_FALSE(faces.isEmpty());
         for (const QString& face : faces) {
             EXPECT_FALSE(face.endsWith(QLatin1String(" JP"))) << font.families().join(',').toStdString() << ": "
@@ -165,7 +165,7 @@ TEST_F(Installed_, HanTextNeverTakesAJapaneseFace)
 TEST_F(Installed_, TheDefaultFontKeepsItsLatinFace)
 {
     const QString latin = QStringLiteral("Tavrin 0123456789");
-    const QStringList faces = FacesDrawing(QApplication::font(), latin);
+    const QStringList faces = facesDrawing(QApplication::font(), latin);
     ASSERT_EQ(faces.size(), 1);
     EXPECT_EQ(faces.first(), QApplication::font().families().first());
 }

@@ -1,4 +1,4 @@
-// ClientWithFrameWithin: a dialog's client moved as little as needed for its frame to lie on the screen.
+// clientWithFrameWithin: a dialog's client moved as little as needed for its frame to lie on the screen.
 #include <gtest/gtest.h>
 
 #include "platform/FrameOnScreen.h"
@@ -26,7 +26,7 @@ TEST(FrameOnScreen, MovesTheClientJustEnoughForTheWholeFrame)
         {"larger than the area keeps the title bar", QRect(-10, -10, 1400, 900), screen, QPoint(5, 24)},
     };
     for (const Row& r : rows) {
-        const QRect placed = ClientWithFrameWithin(r.client, frame, r.area);
+        const QRect placed = clientWithFrameWithin(r.client, frame, r.area);
         EXPECT_EQ(placed.topLeft(), r.placed) << r.name;
         EXPECT_EQ(placed.size(), r.client.size()) << r.name;
     }

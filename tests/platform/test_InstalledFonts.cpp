@@ -18,16 +18,16 @@ TEST(InstalledFonts, TheFoundryComesOffTheFamilyName)
         {"a Chinese name", "文泉驿微米黑 [wqy]", "文泉驿微米黑"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FamilyWithoutFoundry(QString::fromUtf8(c.family)), QString::fromUtf8(c.expected)) << c.row;
+        EXPECT_EQ(familyWithoutFoundry(QString::fromUtf8(c.family)), QString::fromUtf8(c.expected)) << c.row;
 }
 
 TEST(InstalledFonts, EachFamilyIsListedOnceByItsName)
 {
-    const QStringList families = InstalledFontFamilies();
+    const QStringList families = installedFontFamilies();
     ASSERT_FALSE(families.isEmpty());
     QStringList seen;
     for (const QString& family : families) {
-        EXPECT_EQ(FamilyWithoutFoundry(family), family) << family.toStdString();
+        EXPECT_EQ(familyWithoutFoundry(family), family) << family.toStdString();
         EXPECT_FALSE(seen.contains(family)) << "listed twice: " << family.toStdString();
         seen << family;
     }

@@ -10,7 +10,7 @@
 namespace {
 
 // What a screen reader is told the widget is called.
-QString AccessibleName(QWidget* widget)
+QString accessibleName(QWidget* widget)
 {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
     return iface ? iface->text(QAccessible::Name) : QStringLiteral("<no accessible interface>");
@@ -20,13 +20,13 @@ TEST(LedAccessibility, TellsTheCaptionAsTheTextDisplayTellsItsText)
 {
     LedDisplay led;
     QLabel label;
-    EXPECT_EQ(AccessibleName(&led), led.Caption()) << "the designed caption";
+    EXPECT_EQ(accessibleName(&led), led.caption()) << "the designed caption";
     for (const QString& shown : {QStringLiteral("60"), QStringLiteral("04:59"), QStringLiteral("00:00"),
                                  QStringLiteral("0"), QString()}) {
-        led.SetCaption(shown);
+        led.setCaption(shown);
         label.setText(shown);
-        EXPECT_EQ(AccessibleName(&led), shown);
-        EXPECT_EQ(AccessibleName(&led), AccessibleName(&label));
+        EXPECT_EQ(accessibleName(&led), shown);
+        EXPECT_EQ(accessibleName(&led), accessibleName(&label));
     }
 }
 

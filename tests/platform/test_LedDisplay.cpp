@@ -24,12 +24,12 @@ struct Led : ::testing::Test {
     LedDisplay led;
     void SetUp() override
     {
-        led.SetSegOnColor(kOn);
-        led.SetSegOffColor(kOff);
-        led.SetBackColor(kBack);
+        led.setSegOnColor(kOn);
+        led.setSegOffColor(kOff);
+        led.setBackColor(kBack);
         led.resize(400, 90);
     }
-    QImage Render(qreal dpr = 1.0)
+    QImage render(qreal dpr = 1.0)
     {
         QImage image(led.size() * dpr, QImage::Format_RGB32);
         image.setDevicePixelRatio(dpr);
@@ -38,23 +38,23 @@ struct Led : ::testing::Test {
         return image;
     }
     // Colour at the centre of a dot (logical coordinates, also on a high-density image).
-    static QColor At(const QImage& image, QPointF logical)
+    static QColor at(const QImage& image, QPointF logical)
     {
         const qreal dpr = image.devicePixelRatio();
         return image.pixelColor(int(logical.x() * dpr), int(logical.y() * dpr));
     }
-    QColor DotColor(const QImage& image, int index, int col, int row)
+    QColor dotColor(const QImage& image, int index, int col, int row)
     {
-        const QRect r = led.DotRect(index, col, row);
-        return At(image, QRectF(r).center());
+        const QRect r = led.dotRect(index, col, row);
+        return at(image, QRectF(r).center());
     }
     // The 35 dots of one character as bits, lit = 1, row-major from the top left.
-    quint64 Pattern(const QImage& image, int index)
+    quint64 pattern(const QImage& image, int index)
     {
         quint64 bits = 0;
         for (int row = 0; row < 7; ++row)
             for (int col = 0; col < 5; ++col) {
-                const QColor c = DotColor(image, index, col, row);
+                const QColor c = dotColor(image, index, col, row);
                 EXPECT_TRUE(c == kOn || c == kOff) << "dot " << col << "," << row << " of " << index;
                 bits = bits << 1 | (c == kOn ? 1 : 0);
             }
@@ -64,17 +64,17 @@ struct Led : ::testing::Test {
 
 TEST_F(Led, MinusLightsExactlyItsMiddleRow)
 {
-    led.SetCaption("-");
-    const QImage image = Render();
+    led.setCaption("-");
+    const QImage image = render();
     for (int row = 0; row < 7; ++row)
         for (int col = 0; col < 5; ++col)
-            EXPECT_EQ(DotColor(image, 0, col, row), row == 3 ? kOn : kOff) << col << "," << row;
+            EXPECT_EQ(dotColor(image, 0, col, row), row == 3 ? kOn : kOff) << col << "," << row;
 }
 
 TEST_F(Led, ColonIsTwoDotsInTheMiddleColumn)
 {
-    led.SetCaption(":");
-    const quint64 colon = Pattern(Render(), 0);
+    led.setCaption(":");
+    const quint64 colon = pattern(render(), 0);
     EXPECT_EQ(__builtin_popcountll(colon), 2);
     for (int row = 0; row < 7; ++row)
         for (int col = 0; col < 5; ++col)
@@ -85,12 +85,12 @@ TEST_F(Led, ColonIsTwoDotsInTheMiddleColumn)
 
 TEST_F(Led, EveryDigitHasItsOwnGlyphAndOtherCharactersAreBlankCells)
 {
-    led.SetCaption("0123456789x:-");
+    led.setCaption("0123456789x:-");
     led.resize(800, 90);
-    const QImage image = Render();
+    const QImage image = render();
     std::set<quint64> seen;
     for (int i = 0; i < 10; ++i) {
-        const quint64 p = Pattern(image, i);
+        const quint64 p = pattern(image, i);
         EXPECT_NE(p, 0u) << "digit " << i;
         EXPECT_TRUE(seen.insert(p).second) << "digit " << i << " looks like another";
         // Rows are not mirrored or flipped: the 7 has its full bar at the top.
@@ -98,33 +98,33 @@ TEST_F(Led, EveryDigitHasItsOwnGlyphAndOtherCharactersAreBlankCells)
             EXPECT_EQ(p >> 30, 0b11111u);
         }
     }
-    EXPECT_EQ(Pattern(image, 10), 0u) << "x is a blank cell of unlit dots";
-    EXPECT_NE(Pattern(image, 11), 0u);
+    EXPECT_EQ(pattern(image, 10), 0u) << "x is a blank cell of unlit dots";
+    EXPECT_NE(pattern(image, 11), 0u);
 }
 
 TEST_F(Led, OneDotGapBetweenCharactersAndBackgroundBetweenDots)
 {
-    led.SetCaption("88");
-    const QImage image = Render();
-    const QRect last = led.DotRect(0, 4, 0);
-    const QRect next = led.DotRect(1, 0, 0);
-    const int pitch = led.DotRect(0, 1, 0).left() - led.DotRect(0, 0, 0).left();
+    led.setCaption("88");
+    const QImage image = render();
+    const QRect last = led.dotRect(0, 4, 0);
+    const QRect next = led.dotRect(1, 0, 0);
+    const int pitch = led.dotRect(0, 1, 0).left() - led.dotRect(0, 0, 0).left();
     EXPECT_EQ(next.left() - last.left(), 2 * pitch);
     // Midway through the gap column, and between two dots of a row.
-    EXPECT_EQ(At(image, QPointF((last.right() + next.left()) / 2.0, last.center().y())), kBack);
-    const QRect before = led.DotRect(0, 3, 0);
-    EXPECT_EQ(At(image, QPointF((before.right() + last.left()) / 2.0 + 0.5, last.center().y())), kBack);
+    EXPECT_EQ(at(image, QPointF((last.right() + next.left()) / 2.0, last.center().y())), kBack);
+    const QRect before = led.dotRect(0, 3, 0);
+    EXPECT_EQ(at(image, QPointF((before.right() + last.left()) / 2.0 + 0.5, last.center().y())), kBack);
 }
 
 TEST_F(Led, DotsFollowTheHeightAndStayCentred)
 {
-    led.SetCaption("04:59");
+    led.setCaption("04:59");
     int previous = 0;
     for (int height : {27, 45, 90, 149, 300}) {
         led.resize(1200, height);
-        const QRect first = led.DotRect(0, 0, 0);
-        const QRect last = led.DotRect(4, 4, 6);
-        const int pitch = led.DotRect(0, 1, 0).left() - first.left();
+        const QRect first = led.dotRect(0, 0, 0);
+        const QRect last = led.dotRect(4, 4, 6);
+        const int pitch = led.dotRect(0, 1, 0).left() - first.left();
         EXPECT_GT(pitch, previous) << height;
         EXPECT_LE(7 * pitch, height) << height;
         EXPECT_GE(9 * pitch, height - 8) << "dots should use the height: " << height;
@@ -150,43 +150,43 @@ TEST_F(Led, TheWholeCaptionFitsATallNarrowDisplay)
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 at %2x%3").arg(c.caption).arg(c.size.width()).arg(c.size.height()).toStdString());
         led.resize(c.size);
-        led.SetCaption(QString::fromLatin1(c.caption));
+        led.setCaption(QString::fromLatin1(c.caption));
         const int last = int(std::strlen(c.caption)) - 1;
-        const QRect first = led.DotRect(0, 0, 0);
-        const QRect end = led.DotRect(last, 4, 6);
+        const QRect first = led.dotRect(0, 0, 0);
+        const QRect end = led.dotRect(last, 4, 6);
         EXPECT_TRUE(led.rect().contains(first)) << first.x() << "," << first.y();
         EXPECT_TRUE(led.rect().contains(end)) << end.right() << "," << end.bottom();
         EXPECT_NEAR(first.left(), led.width() - 1 - end.right(), 1) << "centred";
-        const int pitch = led.DotRect(0, 1, 0).left() - first.left();
+        const int pitch = led.dotRect(0, 1, 0).left() - first.left();
         EXPECT_EQ(pitch == c.size.height() / 9, c.heightRules) << "pitch " << pitch;
     }
 }
 
 TEST_F(Led, AlignmentMovesTheDots)
 {
-    led.SetCaption("1");
-    led.SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    EXPECT_EQ(led.DotRect(0, 0, 0).left(), 0);
-    led.SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EXPECT_EQ(led.DotRect(0, 4, 0).right(), led.width() - 1);
+    led.setCaption("1");
+    led.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(led.dotRect(0, 0, 0).left(), 0);
+    led.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(led.dotRect(0, 4, 0).right(), led.width() - 1);
 }
 
 TEST_F(Led, CrispAtAnySizeAndAtDevicePixelRatioTwo)
 {
-    led.SetCaption("8");
+    led.setCaption("8");
     for (int height : {20, 27, 90, 149}) {
         led.resize(300, height);
         for (qreal dpr : {1.0, 2.0}) {
-            const QImage image = Render(dpr);
-            const QRect on = led.DotRect(0, 1, 0);  // lit in an 8
-            const QRect off = led.DotRect(0, 0, 0); // unlit in an 8
+            const QImage image = render(dpr);
+            const QRect on = led.dotRect(0, 1, 0);  // lit in an 8
+            const QRect off = led.dotRect(0, 0, 0); // unlit in an 8
             // Centres are pure colour, and the middle of the space beside a dot is pure background.
-            EXPECT_EQ(At(image, QRectF(on).center()), kOn) << height << " @" << dpr;
-            EXPECT_EQ(At(image, QRectF(off).center()), kOff) << height << " @" << dpr;
+            EXPECT_EQ(at(image, QRectF(on).center()), kOn) << height << " @" << dpr;
+            EXPECT_EQ(at(image, QRectF(off).center()), kOff) << height << " @" << dpr;
             if (on.width() < 4) {
                 // Small dots are whole squares with hard edges.
-                EXPECT_EQ(At(image, on.topLeft()), kOn) << height << " @" << dpr;
-                EXPECT_EQ(At(image, QPointF(on.right() + 1.25, on.bottom() + 1.25)), kBack) << height << " @" << dpr;
+                EXPECT_EQ(at(image, on.topLeft()), kOn) << height << " @" << dpr;
+                EXPECT_EQ(at(image, QPointF(on.right() + 1.25, on.bottom() + 1.25)), kBack) << height << " @" << dpr;
             }
         }
     }
@@ -194,11 +194,11 @@ TEST_F(Led, CrispAtAnySizeAndAtDevicePixelRatioTwo)
 
 TEST_F(Led, UnlitDotsInTheBackgroundColourAreInvisible)
 {
-    led.SetSegOffColor(kBack);
-    led.SetCaption("1");
-    const QImage image = Render();
-    EXPECT_EQ(DotColor(image, 0, 0, 0), kBack);
-    EXPECT_EQ(DotColor(image, 0, 2, 0), kOn);
+    led.setSegOffColor(kBack);
+    led.setCaption("1");
+    const QImage image = render();
+    EXPECT_EQ(dotColor(image, 0, 0, 0), kBack);
+    EXPECT_EQ(dotColor(image, 0, 2, 0), kOn);
 }
 
 class PaintCounter : public QObject {
@@ -230,21 +230,21 @@ TEST_F(Led, ACaptionOfTheSameLengthRepaintsOnlyTheCellsThatChange)
         {"100:00", "99:59", {}},
     };
     for (const Row& row : rows) {
-        led.SetCaption(row.from);
+        led.setCaption(row.from);
         led.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&led));
         QCoreApplication::processEvents();
-        const QImage before = Render();
+        const QImage before = render();
         PaintCounter counter;
         led.installEventFilter(&counter);
-        led.SetCaption(row.to);
+        led.setCaption(row.to);
         QCoreApplication::processEvents();
         led.removeEventFilter(&counter);
-        const QImage after = Render();
+        const QImage after = render();
 
         QRegion expected = row.cells.empty() ? QRegion(led.rect()) : QRegion();
         for (int cell : row.cells)
-            expected += led.CellRect(cell);
+            expected += led.cellRect(cell);
         EXPECT_EQ(counter.painted, expected) << row.from << " -> " << row.to;
         for (int y = 0; y < before.height(); ++y)
             for (int x = 0; x < before.width(); ++x)
@@ -262,21 +262,21 @@ TEST_F(Led, RepaintsOnlyWhenSomethingShownChanges)
         std::function<void(LedDisplay&)> same, changed;
     };
     const Row rows[] = {
-        {"caption", [](auto& l) { l.SetCaption("00"); }, [](auto& l) { l.SetCaption("01"); }},
-        {"on", [](auto& l) { l.SetSegOnColor(kOn); }, [](auto& l) { l.SetSegOnColor(Qt::red); }},
-        {"off", [](auto& l) { l.SetSegOffColor(kOff); }, [](auto& l) { l.SetSegOffColor(Qt::gray); }},
-        {"back", [](auto& l) { l.SetBackColor(kBack); }, [](auto& l) { l.SetBackColor(Qt::white); }},
-        {"alignment", [](auto& l) { l.SetAlignment(Qt::AlignCenter); },
-         [](auto& l) { l.SetAlignment(Qt::AlignLeft | Qt::AlignVCenter); }},
-        {"border", [](auto& l) { l.SetBorderOuter(LedDisplay::Border::None); },
-         [](auto& l) { l.SetBorderOuter(LedDisplay::Border::Flat); }},
+        {"caption", [](auto& l) { l.setCaption("00"); }, [](auto& l) { l.setCaption("01"); }},
+        {"on", [](auto& l) { l.setSegOnColor(kOn); }, [](auto& l) { l.setSegOnColor(Qt::red); }},
+        {"off", [](auto& l) { l.setSegOffColor(kOff); }, [](auto& l) { l.setSegOffColor(Qt::gray); }},
+        {"back", [](auto& l) { l.setBackColor(kBack); }, [](auto& l) { l.setBackColor(Qt::white); }},
+        {"alignment", [](auto& l) { l.setAlignment(Qt::AlignCenter); },
+         [](auto& l) { l.setAlignment(Qt::AlignLeft | Qt::AlignVCenter); }},
+        {"border", [](auto& l) { l.setBorderOuter(LedDisplay::Border::None); },
+         [](auto& l) { l.setBorderOuter(LedDisplay::Border::Flat); }},
     };
     for (const Row& row : rows) {
         LedDisplay shown;
-        shown.SetSegOnColor(kOn);
-        shown.SetSegOffColor(kOff);
-        shown.SetBackColor(kBack);
-        shown.SetCaption("00");
+        shown.setSegOnColor(kOn);
+        shown.setSegOffColor(kOff);
+        shown.setBackColor(kBack);
+        shown.setCaption("00");
         shown.resize(200, 60);
         shown.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));

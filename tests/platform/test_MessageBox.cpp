@@ -14,7 +14,7 @@ namespace {
 
 // The text the open box's label shows (what a screen reader is given: the text as drawn, markup
 // taken out when the label reads it as HTML), then the box answered with OK.
-QString ShownWhileOpen(const std::function<void()>& show)
+QString shownWhileOpen(const std::function<void()>& show)
 {
     QString shown = QStringLiteral("(no box)");
     QTimer::singleShot(0, [&shown] {
@@ -46,8 +46,8 @@ TEST(MessageBox, ShowsMarkupInItsTextLiterally)
         {"<p>设置时间错误</p>", "<p>设置时间错误</p>."},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(ShownWhileOpen([&] { ShowErrorReport(r.message); }).toStdString(), r.shown.toStdString());
-    EXPECT_EQ(ShownWhileOpen([] { ShowMessage("提示", "<h1>big</h1>"); }).toStdString(), "<h1>big</h1>");
+        EXPECT_EQ(shownWhileOpen([&] { showErrorReport(r.message); }).toStdString(), r.shown.toStdString());
+    EXPECT_EQ(shownWhileOpen([] { showMessage("提示", "<h1>big</h1>"); }).toStdString(), "<h1>big</h1>");
 }
 
 } // namespace

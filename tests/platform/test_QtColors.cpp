@@ -21,8 +21,8 @@ TEST(QtColors, OrdinaryValuesAreRedGreenBlueFromTheLowByte)
         {0x00F0CAA6, QColor(166, 202, 240)}, {0x00FFFFFF, QColor(255, 255, 255)},
     };
     for (const Row& r : rows) {
-        EXPECT_EQ(ToQColor(r.value), r.color) << std::hex << r.value;
-        EXPECT_EQ(ToColorValue(r.color), r.value) << std::hex << r.value;
+        EXPECT_EQ(toQColor(r.value), r.color) << std::hex << r.value;
+        EXPECT_EQ(toColorValue(r.color), r.value) << std::hex << r.value;
     }
 }
 
@@ -47,7 +47,7 @@ TEST(QtColors, SystemColoursFollowTheApplicationPalette)
         {"clHighlight", QColor(10, 11, 12)}, {"clBtnText", QColor(13, 14, 15)}, {"clInfoBk", QColor(16, 17, 18)},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(ToQColor(tavrin::ColorFromText(r.name)), r.color) << r.name;
+        EXPECT_EQ(toQColor(tavrin::colorFromText(r.name)), r.color) << r.name;
     QApplication::setPalette(saved);
 }
 
@@ -55,23 +55,23 @@ TEST(QtColors, EveryNamedSystemColourIsAnOpaqueColour)
 {
     for (unsigned n = 0; n <= 30; ++n) {
         const tavrin::ColorValue value = tavrin::SystemColorBase + n;
-        if (!tavrin::ColorIdentifier(value))
+        if (!tavrin::colorIdentifier(value))
             continue;
-        const QColor c = ToQColor(value);
+        const QColor c = toQColor(value);
         EXPECT_TRUE(c.isValid()) << n;
         EXPECT_EQ(c.alpha(), 255) << n;
     }
     // A number the platform does not know.
-    EXPECT_EQ(ToQColor(tavrin::SystemColorBase + 25), QColor(Qt::black));
-    EXPECT_EQ(ToQColor(tavrin::SystemColorBase + 99), QColor(Qt::black));
+    EXPECT_EQ(toQColor(tavrin::SystemColorBase + 25), QColor(Qt::black));
+    EXPECT_EQ(toQColor(tavrin::SystemColorBase + 99), QColor(Qt::black));
 }
 
 TEST(QtColors, NoneIsTransparentAndDefaultIsTheWindowColour)
 {
-    EXPECT_EQ(ToQColor(tavrin::clNone).alpha(), 0);
-    EXPECT_EQ(ToQColor(tavrin::clDefault), QApplication::palette().color(QPalette::Window));
-    EXPECT_EQ(ToColorValue(QColor(Qt::transparent)), tavrin::clNone);
-    EXPECT_EQ(ToColorValue(QColor()), tavrin::clDefault);
+    EXPECT_EQ(toQColor(tavrin::clNone).alpha(), 0);
+    EXPECT_EQ(toQColor(tavrin::clDefault), QApplication::palette().color(QPalette::Window));
+    EXPECT_EQ(toColorValue(QColor(Qt::transparent)), tavrin::clNone);
+    EXPECT_EQ(toColorValue(QColor()), tavrin::clDefault);
 }
 
 } // namespace

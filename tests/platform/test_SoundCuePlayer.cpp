@@ -20,8 +20,8 @@ struct RealPlayer : ::testing::Test {
     static void SetUpTestSuite()
     {
         pulse = std::make_unique<PrivatePulse>();
-        if (pulse->Start())
-            qputenv("PULSE_SERVER", pulse->Server().toUtf8());
+        if (pulse->start())
+            qputenv("PULSE_SERVER", pulse->server().toUtf8());
         else
             pulse.reset();
     }
@@ -30,21 +30,21 @@ struct RealPlayer : ::testing::Test {
     {
         if (!pulse)
             GTEST_SKIP() << "no pulseaudio and parec on this machine";
-        sources.Attach(player);
+        sources.attach(player);
     }
 
     // Plays `name` and records it; waits for the player's choice first.
-    std::vector<std::int16_t> PlayAndRecord(const std::string& name, int ms = 700)
+    std::vector<std::int16_t> playAndRecord(const std::string& name, int ms = 700)
     {
-        const std::size_t before = sources.Count();
-        return pulse->Record(
+        const std::size_t before = sources.count();
+        return pulse->record(
             [&] {
-                player.PlayWave(name);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return sources.Count() > before; }, 3000)) << name << ": no choice made";
+                player.playWave(name);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return sources.count() > before; }, 3000)) << name << ": no choice made";
             },
             ms);
     }
-    Source LastSource() const { return sources.All().back().source; }
+    Source lastSource() const { return sources.all().back().source; }
 
     CueFolder folder;
     SoundCuePlayer player{folder.path()};
@@ -53,7 +53,7 @@ struct RealPlayer : ::testing::Test {
 
 TEST_F(RealPlayer, EveryWaveFormPlaysItsOwnSound)
 {
-    if (!CueFolder::HaveSox())
+    if (!CueFolder::haveSox())
         GTEST_SKIP() << "no sox on this machine";
     struct Form {
         const char* name;
@@ -81,106 +81,106 @@ TEST_F(RealPlayer, EveryWaveFormPlaysItsOwnSound)
     };
     for (const Form& f : forms) {
         SCOPED_TRACE(f.name);
-        ASSERT_TRUE(folder.Sox("form.wav", f.sox));
-        const auto sound = PlayAndRecord("form.wav");
-        EXPECT_EQ(LastSource(), Source::File);
-        EXPECT_GE(tone::SecondsSounding(sound, tone::kTestHz), 0.2);
-        EXPECT_EQ(tone::SecondsSounding(sound, tone::kAlertHz), 0);
+        ASSERT_TRUE(folder.sox("form.wav", f.sox));
+        const auto sound = playAndRecord("form.wav");
+        EXPECT_EQ(lastSource(), Source::File);
+        EXPECT_GE(tone::secondsSounding(sound, tone::kTestHz), 0.2);
+        EXPECT_EQ(tone::secondsSounding(sound, tone::kAlertHz), 0);
     }
 }
 
 TEST_F(RealPlayer, EveryFileItCannotPlayGivesTheAlertAtOnce)
 {
     using namespace wave_bytes;
-    const std::string tone = Tone();
+    const std::string samples = wave_bytes::tone();
     struct Bad {
         const char* name;
         std::function<void(const std::filesystem::path&)> make;
     };
-    const auto bytes = [](std::string b) { return [b](const std::filesystem::path& p) { TempDir::WriteBytes(p, b); }; };
+    const auto bytes = [](std::string b) { return [b](const std::filesystem::path& p) { TempDir::writeBytes(p, b); }; };
     const Bad bad[] = {
         {"missing", [](const std::filesystem::path&) {}},
         {"empty", bytes("")},
         {"text", bytes("[set]\r\ntime=60\r\n")},
-        {"cut in the header", bytes(tone.substr(0, 30))},
-        {"cut in the data", bytes(tone.substr(0, tone.size() / 2))},
-        {"rate 10 Hz", bytes(ToneWith(Rate, 10))},
-        {"rate 40 Hz", bytes(ToneWith(Rate, 40))},
-        {"rate 2 GHz", bytes(ToneWith(Rate, 2'000'000'000))},
-        {"no channels", bytes(ToneWith(Channels, 0))},
-        {"65535 channels", bytes(ToneWith(Channels, 65535))},
-        {"block alignment 0", bytes(ToneWith(BlockAlign, 0))},
-        {"0 bits", bytes(ToneWith(Bits, 0))},
-        {"data size 0", bytes(ToneWith(DataSize, 0))},
+        {"cut in the header", bytes(samples.substr(0, 30))},
+        {"cut in the data", bytes(samples.substr(0, samples.size() / 2))},
+        {"rate 10 Hz", bytes(toneWith(Rate, 10))},
+        {"rate 40 Hz", bytes(toneWith(Rate, 40))},
+        {"rate 2 GHz", bytes(toneWith(Rate, 2'000'000'000))},
+        {"no channels", bytes(toneWith(Channels, 0))},
+        {"65535 channels", bytes(toneWith(Channels, 65535))},
+        {"block alignment 0", bytes(toneWith(BlockAlign, 0))},
+        {"0 bits", bytes(toneWith(Bits, 0))},
+        {"data size 0", bytes(toneWith(DataSize, 0))},
         {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
         {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
         {"a link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.name);
-        std::filesystem::remove_all(folder.Wave("bad.wav"));
-        b.make(folder.Wave("bad.wav"));
-        const auto sound = PlayAndRecord("bad.wav");
-        EXPECT_EQ(LastSource(), Source::Alert);
-        EXPECT_GE(tone::SecondsSounding(sound, tone::kAlertHz), 0.1);
+        std::filesystem::remove_all(folder.wave("bad.wav"));
+        b.make(folder.wave("bad.wav"));
+        const auto sound = playAndRecord("bad.wav");
+        EXPECT_EQ(lastSource(), Source::Alert);
+        EXPECT_GE(tone::secondsSounding(sound, tone::kAlertHz), 0.1);
     }
 }
 
 TEST_F(RealPlayer, TwelveUnplayableCuesInARowEachSoundTheAlert)
 {
-    folder.Write("start.wav", "not a sound at all");
-    const auto sound = pulse->Record(
+    folder.write("start.wav", "not a sound at all");
+    const auto sound = pulse->record(
         [&] {
             // As F1 plays it: once going down, once more coming up.
             for (int i = 0; i < 12; ++i) {
-                player.PlayWave("start.wav");
+                player.playWave("start.wav");
                 QTest::qWait(30);
-                player.PlayWave("start.wav");
+                player.playWave("start.wav");
                 QTest::qWait(670);
             }
         },
         700);
-    const std::vector<double> alerts = tone::Bursts(sound, tone::kAlertHz);
+    const std::vector<double> alerts = tone::bursts(sound, tone::kAlertHz);
     EXPECT_EQ(alerts.size(), 12u) << "alerts began at " << ::testing::PrintToString(alerts) << " s";
 }
 
 TEST_F(RealPlayer, ANewCueCutsTheOldOneOffAndLoadsNothingBefore)
 {
-    ASSERT_FALSE(player.Loaded()) << "no audio before the first cue";
-    folder.Write("long.wav", wave_bytes::Tone(440, 2.0));
-    const auto sound = pulse->Record(
+    ASSERT_FALSE(player.loaded()) << "no audio before the first cue";
+    folder.write("long.wav", wave_bytes::tone(440, 2.0));
+    const auto sound = pulse->record(
         [&] {
-            player.PlayWave("long.wav");
+            player.playWave("long.wav");
             QTest::qWait(300);
-            player.PlayWave("missing.wav");
+            player.playWave("missing.wav");
         },
         2500);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player.Loaded(); }, 3000));
-    EXPECT_GE(tone::SecondsSounding(sound, tone::kTestHz), 0.1);
-    EXPECT_LT(tone::SecondsSounding(sound, tone::kTestHz), 0.8) << "the long tone went on";
-    EXPECT_GE(tone::SecondsSounding(sound, tone::kAlertHz), 0.1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.loaded(); }, 3000));
+    EXPECT_GE(tone::secondsSounding(sound, tone::kTestHz), 0.1);
+    EXPECT_LT(tone::secondsSounding(sound, tone::kTestHz), 0.8) << "the long tone went on";
+    EXPECT_GE(tone::secondsSounding(sound, tone::kAlertHz), 0.1);
 }
 
 // A cue cut off while the server is still making its stream leaves no silent stream behind on
 // the server: a program that runs all day would gather them.
 TEST_F(RealPlayer, ACueCutOffBeforeItsStreamIsReadyLeavesNoStreamBehind)
 {
-    folder.Write("short.wav", wave_bytes::Tone(440, 0.2));
-    PlayAndRecord("short.wav");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pulse->PlaybackStreams() == 0; }, 3000));
-    pulse->Freeze();
-    player.PlayWave("short.wav");
+    folder.write("short.wav", wave_bytes::tone(440, 0.2));
+    playAndRecord("short.wav");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pulse->playbackStreams() == 0; }, 3000));
+    pulse->freeze();
+    player.playWave("short.wav");
     QTest::qWait(100);
-    player.PlayWave("short.wav");
+    player.playWave("short.wav");
     QTest::qWait(100);
-    pulse->Thaw();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pulse->PlaybackStreams() == 0; }, 3000))
-        << pulse->PlaybackStreams() << " streams left";
+    pulse->thaw();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pulse->playbackStreams() == 0; }, 3000))
+        << pulse->playbackStreams() << " streams left";
 }
 
 TEST_F(RealPlayer, SilenceWithoutACue)
 {
-    EXPECT_EQ(tone::SecondsSounding(pulse->Record([] {}, 400), tone::kAlertHz), 0);
+    EXPECT_EQ(tone::secondsSounding(pulse->record([] {}, 400), tone::kAlertHz), 0);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The real cue player without a sound server, with one that comes up later, dies mid-cue or
-// stops answering, and without its module: PlayWave returns while the server is away or frozen and nothing hangs.
+// stops answering, and without its module: playWave returns while the server is away or frozen and nothing hangs.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -22,12 +22,12 @@ struct ServerFaults : ::testing::Test {
     }
     void SetUp() override
     {
-        folder.Write("start.wav", wave_bytes::Tone());
-        folder.Write("long.wav", wave_bytes::Tone(440, 3.0));
-        folder.Write("bad.wav", "not a sound");
-        sources.Attach(player);
+        folder.write("start.wav", wave_bytes::tone());
+        folder.write("long.wav", wave_bytes::tone(440, 3.0));
+        folder.write("bad.wav", "not a sound");
+        sources.attach(player);
     }
-    bool WaitForChoices(std::size_t n) { return QTest::qWaitFor([&] { return sources.Count() >= n; }, 3000); }
+    bool waitForChoices(std::size_t n) { return QTest::qWaitFor([&] { return sources.count() >= n; }, 3000); }
 
     CueFolder folder;
     SoundCuePlayer player{folder.path()};
@@ -38,69 +38,69 @@ TEST_F(ServerFaults, NoServerIsSilenceAndEveryCueStillReturnsAtOnce)
 {
     const char* names[] = {"start.wav", "missing.wav", "bad.wav", "long.wav", "start.wav"};
     for (const char* name : names) {
-        player.PlayWave(name);
+        player.playWave(name);
         QTest::qWait(50);
     }
-    ASSERT_TRUE(WaitForChoices(std::size(names)));
-    const auto all = sources.All();
+    ASSERT_TRUE(waitForChoices(std::size(names)));
+    const auto all = sources.all();
     EXPECT_EQ(all[1].source, Source::Alert);
     EXPECT_EQ(all[2].source, Source::Alert);
     EXPECT_EQ(all[4].source, Source::File);
-    EXPECT_EQ(all[4].path, folder.Wave("start.wav").string());
+    EXPECT_EQ(all[4].path, folder.wave("start.wav").string());
 }
 
 TEST_F(ServerFaults, AServerThatComesUpLaterOrDiesMidCueIsConnectedAgainAtTheNextCue)
 {
     PrivatePulse pulse;
-    player.PlayWave("start.wav");
-    ASSERT_TRUE(WaitForChoices(1));
+    player.playWave("start.wav");
+    ASSERT_TRUE(waitForChoices(1));
 
-    if (!pulse.Start(socketDir.path()))
+    if (!pulse.start(socketDir.path()))
         GTEST_SKIP() << "no pulseaudio and parec on this machine";
-    auto sound = pulse.Record([&] { player.PlayWave("start.wav"); }, 700);
-    EXPECT_GE(tone::SecondsSounding(sound, tone::kTestHz), 0.2) << "the server that came up later";
+    auto sound = pulse.record([&] { player.playWave("start.wav"); }, 700);
+    EXPECT_GE(tone::secondsSounding(sound, tone::kTestHz), 0.2) << "the server that came up later";
 
-    player.PlayWave("long.wav");
+    player.playWave("long.wav");
     QTest::qWait(300);
-    pulse.Kill();
-    player.PlayWave("start.wav");
+    pulse.kill();
+    player.playWave("start.wav");
     QTest::qWait(300);
 
-    ASSERT_TRUE(pulse.Start(socketDir.path()));
-    sound = pulse.Record([&] { player.PlayWave("start.wav"); }, 700);
-    EXPECT_GE(tone::SecondsSounding(sound, tone::kTestHz), 0.2) << "the server started again";
+    ASSERT_TRUE(pulse.start(socketDir.path()));
+    sound = pulse.record([&] { player.playWave("start.wav"); }, 700);
+    EXPECT_GE(tone::secondsSounding(sound, tone::kTestHz), 0.2) << "the server started again";
 }
 
 TEST_F(ServerFaults, AServerThatStopsAnsweringHoldsNeitherACueNorTheClose)
 {
     PrivatePulse pulse;
-    if (!pulse.Start(socketDir.path()))
+    if (!pulse.start(socketDir.path()))
         GTEST_SKIP() << "no pulseaudio and parec on this machine";
     {
         SoundCuePlayer frozenOut(folder.path());
-        frozenOut.PlayWave("long.wav");
+        frozenOut.playWave("long.wav");
         QTest::qWait(300);
-        pulse.Freeze();
-        frozenOut.PlayWave("start.wav"); // returns while the server is frozen, or the test never ends
+        pulse.freeze();
+        frozenOut.playWave("start.wav"); // returns while the server is frozen, or the test never ends
         QTest::qWait(200);
     }
     // The player is gone while its server neither answers nor goes away.
     {
         SoundCuePlayer late(folder.path());
-        late.PlayWave("start.wav");
+        late.playWave("start.wav");
         QTest::qWait(100);
     }
-    pulse.Thaw();
+    pulse.thaw();
 }
 
 TEST(MissingModule, IsSilenceAndNoError)
 {
     CueFolder folder(false);
-    folder.Write("start.wav", wave_bytes::Tone());
+    folder.write("start.wav", wave_bytes::tone());
     SoundCuePlayer player(folder.path());
-    player.PlayWave("start.wav");
-    player.PlayWave("end.wav");
-    EXPECT_FALSE(player.Loaded());
+    player.playWave("start.wav");
+    player.playWave("end.wav");
+    EXPECT_FALSE(player.loaded());
 }
 
 // Anything but a regular file named like the module is silence, and holds up neither a cue nor
@@ -126,28 +126,28 @@ TEST(UnloadableModule, IsSilenceAndHoldsNothingUp)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         CueFolder folder(false);
-        folder.Write("start.wav", wave_bytes::Tone());
+        folder.write("start.wav", wave_bytes::tone());
         r.make(folder.path() / SoundCuePlayer::kModuleName);
         SoundCuePlayer player(folder.path());
-        player.PlayWave("start.wav");
+        player.playWave("start.wav");
         QTest::qWait(100);
-        player.PlayWave("start.wav");
-        EXPECT_FALSE(player.Loaded());
+        player.playWave("start.wav");
+        EXPECT_FALSE(player.loaded());
     }
     // A module whose start never returns holds up the player's end no more.
     {
         CueFolder folder(false);
         fs::create_symlink(TAVRIN_STUCK_MODULE, folder.path() / SoundCuePlayer::kModuleName);
         SoundCuePlayer player(folder.path());
-        player.PlayWave("start.wav");
+        player.playWave("start.wav");
         QTest::qWait(100);
-        EXPECT_FALSE(player.Loaded());
+        EXPECT_FALSE(player.loaded());
     }
     // The loader is free afterwards: the real module loads.
     CueFolder real;
     SoundCuePlayer player(real.path());
-    player.PlayWave("start.wav");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player.Loaded(); }, 10000));
+    player.playWave("start.wav");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.loaded(); }, 10000));
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-QImage Render(QWidget& w)
+QImage render(QWidget& w)
 {
     QImage image(w.size(), QImage::Format_RGB32);
     image.fill(Qt::magenta);
@@ -22,7 +22,7 @@ QImage Render(QWidget& w)
 }
 
 // The pixels that differ between two renderings.
-QRegion Differences(const QImage& a, const QImage& b)
+QRegion differences(const QImage& a, const QImage& b)
 {
     QRegion region;
     for (int y = 0; y < a.height(); ++y)
@@ -43,7 +43,7 @@ struct PaintRecorder : QObject {
     }
 };
 
-void Style(QWidget& w, const QFont& font)
+void style(QWidget& w, const QFont& font)
 {
     w.setFont(font);
     QPalette palette = w.palette();
@@ -53,7 +53,7 @@ void Style(QWidget& w, const QFont& font)
     w.resize(473, 149);
 }
 
-QFont Face(const char* family, bool italic = false)
+QFont face(const char* family, bool italic = false)
 {
     QFont font(QString::fromLatin1(family));
     font.setBold(true);
@@ -68,11 +68,11 @@ TEST(TextDisplay, DrawsItsTextAsAQLabelDoes)
         TextDisplay ours(QStringLiteral("04:59"));
         QLabel theirs(QStringLiteral("04:59"));
         for (QWidget* w : {static_cast<QWidget*>(&ours), static_cast<QWidget*>(&theirs)})
-            Style(*w, Face("DejaVu Sans"));
+            style(*w, face("DejaVu Sans"));
         ours.setAlignment(alignment);
         theirs.setAlignment(alignment);
         theirs.setAutoFillBackground(true);
-        EXPECT_EQ(Render(ours), Render(theirs)) << alignment;
+        EXPECT_EQ(render(ours), render(theirs)) << alignment;
     }
 }
 
@@ -84,28 +84,28 @@ TEST(TextDisplay, ANewTextRepaintsEveryPixelItChanges)
     };
     // Digits of one width (DejaVu Sans), of many widths (Noto Serif CJK), and slanted.
     const std::vector<Face> faces{
-        {"tabular digits", ::Face("DejaVu Sans")},
-        {"proportional digits", ::Face("Noto Serif CJK SC")},
-        {"italic", ::Face("DejaVu Serif", true)},
+        {"tabular digits", ::face("DejaVu Sans")},
+        {"proportional digits", ::face("Noto Serif CJK SC")},
+        {"italic", ::face("DejaVu Serif", true)},
     };
     const std::vector<QString> shown{"10:00", "09:59", "09:58", "09:50", "09:49", "00:01", "00:00", "100:00",
                                      "99:59", "60", "59", "1", "0", "-1", "", "45"};
     for (const Face& face : faces) {
         for (const Qt::Alignment alignment : {Qt::Alignment(Qt::AlignCenter), Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignBottom}) {
             TextDisplay label(shown.front());
-            Style(label, face.font);
+            style(label, face.font);
             label.setAlignment(alignment);
             label.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
             for (size_t i = 1; i < shown.size(); ++i) {
                 QCoreApplication::processEvents();
-                const QImage before = Render(label);
+                const QImage before = render(label);
                 PaintRecorder recorder;
                 label.installEventFilter(&recorder);
                 label.setText(shown[i]);
                 QCoreApplication::processEvents();
                 label.removeEventFilter(&recorder);
-                const QRegion missed = Differences(before, Render(label)) - recorder.painted;
+                const QRegion missed = differences(before, render(label)) - recorder.painted;
                 EXPECT_TRUE(missed.isEmpty()) << face.name << ", alignment " << alignment << ": "
                                               << shown[i - 1].toStdString() << " -> " << shown[i].toStdString()
                                               << " left " << missed.rectCount() << " stale pieces";
@@ -117,7 +117,7 @@ TEST(TextDisplay, ANewTextRepaintsEveryPixelItChanges)
 TEST(TextDisplay, TheNextSecondRepaintsOnlyItsDigit)
 {
     TextDisplay label(QStringLiteral("04:59"));
-    Style(label, Face("DejaVu Sans"));
+    style(label, face("DejaVu Sans"));
     label.setAlignment(Qt::AlignCenter);
     label.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
@@ -130,7 +130,7 @@ TEST(TextDisplay, TheNextSecondRepaintsOnlyItsDigit)
     EXPECT_FALSE(painted.isEmpty());
     EXPECT_LT(painted.width(), label.width() / 6) << "one digit of five";
     EXPECT_GT(painted.left(), label.width() / 2) << "the last digit";
-    EXPECT_EQ(label.ChangedArea(QStringLiteral("04:58"), QStringLiteral("04:58")), QRegion());
+    EXPECT_EQ(label.changedArea(QStringLiteral("04:58"), QStringLiteral("04:58")), QRegion());
 }
 
 TEST(TextDisplay, AccessibleNameIsTheText)

@@ -21,19 +21,19 @@ class FakeClockTimer : public TickTimer {
 public:
     std::int64_t now = 123'456 * kMs;
     std::int64_t deadline = kDisarmed;
-    using TickTimer::OnWake;
-    bool Armed() const { return deadline != kDisarmed; }
+    using TickTimer::onWake;
+    bool armed() const { return deadline != kDisarmed; }
     // Time left until the aimed wake-up in ms, -1 when nothing is aimed.
-    std::int64_t ShotMs() const { return deadline == kDisarmed ? -1 : (deadline - now) / kMs; }
-    void Fire(std::int64_t advanceMs)
+    std::int64_t shotMs() const { return deadline == kDisarmed ? -1 : (deadline - now) / kMs; }
+    void fire(std::int64_t advanceMs)
     {
         now += advanceMs * kMs;
-        OnWake();
+        onWake();
     }
 
 protected:
-    std::int64_t NowNs() const override { return now; }
-    void AimAt(std::int64_t deadlineNs) override { deadline = deadlineNs; }
+    std::int64_t nowNs() const override { return now; }
+    void aimAt(std::int64_t deadlineNs) override { deadline = deadlineNs; }
 };
 
 struct TickTimerTest : ::testing::Test {
@@ -47,26 +47,26 @@ struct TickTimerTest : ::testing::Test {
 
 TEST_F(TickTimerTest, StartsDisabledWithOneSecond)
 {
-    EXPECT_FALSE(timer.Enabled());
-    EXPECT_EQ(timer.Interval(), 1000);
-    EXPECT_EQ(timer.ShotMs(), -1);
+    EXPECT_FALSE(timer.enabled());
+    EXPECT_EQ(timer.interval(), 1000);
+    EXPECT_EQ(timer.shotMs(), -1);
 }
 
 TEST_F(TickTimerTest, TicksAtExactSecondsFromTheEnable)
 {
-    timer.SetEnabled(true);
-    EXPECT_EQ(timer.ShotMs(), 1000);
-    timer.Fire(1000);
+    timer.setEnabled(true);
+    EXPECT_EQ(timer.shotMs(), 1000);
+    timer.fire(1000);
     EXPECT_EQ(ticks, 1);
     // A wake-up 3 ms late aims the next one at the boundary, not a second after the wake-up.
-    timer.Fire(1003);
+    timer.fire(1003);
     EXPECT_EQ(ticks, 2);
-    EXPECT_EQ(timer.ShotMs(), 997);
+    EXPECT_EQ(timer.shotMs(), 997);
     // A wake-up that comes early delivers nothing and waits for the rest.
-    timer.Fire(996);
+    timer.fire(996);
     EXPECT_EQ(ticks, 2);
-    EXPECT_EQ(timer.ShotMs(), 1);
-    timer.Fire(1);
+    EXPECT_EQ(timer.shotMs(), 1);
+    timer.fire(1);
     EXPECT_EQ(ticks, 3);
 }
 
@@ -74,15 +74,15 @@ TEST_F(TickTimerTest, AimsAtTheExactNanosecondSoNoTickIsEarly)
 {
     timer.now += 400'001; // not on a millisecond
     const std::int64_t start = timer.now;
-    timer.SetEnabled(true);
+    timer.setEnabled(true);
     EXPECT_EQ(timer.deadline, start + 1000 * kMs);
     // A wake-up a hair before the boundary delivers nothing and keeps the same deadline.
     timer.now = start + 1000 * kMs - 1;
-    timer.OnWake();
+    timer.onWake();
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(timer.deadline, start + 1000 * kMs);
     timer.now += 1;
-    timer.OnWake();
+    timer.onWake();
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(timer.deadline, start + 2000 * kMs);
 }
@@ -90,16 +90,16 @@ TEST_F(TickTimerTest, AimsAtTheExactNanosecondSoNoTickIsEarly)
 TEST_F(TickTimerTest, TicksDueTogetherAfterASuspendAreDeliveredAtOnceInOrder)
 {
     std::vector<bool> enabledDuringTick;
-    QObject::connect(&timer, &TickTimer::timeout, [&] { enabledDuringTick.push_back(timer.Enabled()); });
-    timer.SetEnabled(true);
-    timer.Fire(1000);
+    QObject::connect(&timer, &TickTimer::timeout, [&] { enabledDuringTick.push_back(timer.enabled()); });
+    timer.setEnabled(true);
+    timer.fire(1000);
     ASSERT_EQ(ticks, 1);
     // Asleep for a while: the boot-time clock ran on.
-    timer.Fire(6400);
+    timer.fire(6400);
     EXPECT_EQ(ticks, 7);
-    EXPECT_EQ(timer.ShotMs(), 600);
+    EXPECT_EQ(timer.shotMs(), 600);
     EXPECT_EQ(enabledDuringTick, std::vector<bool>(7, true));
-    timer.Fire(600);
+    timer.fire(600);
     EXPECT_EQ(ticks, 8);
 }
 
@@ -108,51 +108,51 @@ TEST_F(TickTimerTest, AHandlerThatDisablesEndsTheCatchUp)
     // The end of the countdown falls inside the ticks missed while asleep.
     QObject::connect(&timer, &TickTimer::timeout, [&] {
         if (ticks == 3)
-            timer.SetEnabled(false);
+            timer.setEnabled(false);
     });
-    timer.SetEnabled(true);
-    timer.Fire(10'000);
+    timer.setEnabled(true);
+    timer.fire(10'000);
     EXPECT_EQ(ticks, 3);
-    EXPECT_FALSE(timer.Enabled());
-    EXPECT_EQ(timer.ShotMs(), -1);
+    EXPECT_FALSE(timer.enabled());
+    EXPECT_EQ(timer.shotMs(), -1);
 }
 
 TEST_F(TickTimerTest, DisableStopsAndEnableStartsAFreshInterval)
 {
-    timer.SetEnabled(true);
-    timer.Fire(1000);
+    timer.setEnabled(true);
+    timer.fire(1000);
     timer.now += 700 * kMs;
-    timer.SetEnabled(false);
-    EXPECT_EQ(timer.ShotMs(), -1);
+    timer.setEnabled(false);
+    EXPECT_EQ(timer.shotMs(), -1);
     // A stray wake-up while disabled does nothing.
-    timer.Fire(5000);
+    timer.fire(5000);
     EXPECT_EQ(ticks, 1);
 
-    timer.SetEnabled(true);
-    EXPECT_EQ(timer.ShotMs(), 1000);
-    timer.Fire(999);
+    timer.setEnabled(true);
+    EXPECT_EQ(timer.shotMs(), 1000);
+    timer.fire(999);
     EXPECT_EQ(ticks, 1);
-    timer.Fire(1);
+    timer.fire(1);
     EXPECT_EQ(ticks, 2);
     // Enabling an enabled timer changes nothing.
     timer.now += 300 * kMs;
-    timer.SetEnabled(true);
-    timer.Fire(700);
+    timer.setEnabled(true);
+    timer.fire(700);
     EXPECT_EQ(ticks, 3);
 }
 
 TEST_F(TickTimerTest, ANewIntervalWhileEnabledRestartsTheCount)
 {
-    timer.SetEnabled(true);
+    timer.setEnabled(true);
     timer.now += 800 * kMs;
-    timer.SetInterval(500);
-    EXPECT_EQ(timer.ShotMs(), 500);
-    timer.Fire(500);
+    timer.setInterval(500);
+    EXPECT_EQ(timer.shotMs(), 500);
+    timer.fire(500);
     EXPECT_EQ(ticks, 1);
-    timer.SetInterval(0);
-    timer.Fire(5000);
+    timer.setInterval(0);
+    timer.fire(5000);
     EXPECT_EQ(ticks, 1);
-    EXPECT_EQ(timer.ShotMs(), -1);
+    EXPECT_EQ(timer.shotMs(), -1);
 }
 
 constexpr std::int64_t kSecond = 1000 * kMs;
@@ -173,17 +173,17 @@ struct Countdown60 {
 
     explicit Countdown60(FakeClockTimer& t, std::int32_t reminderAt = 10) : timer(t), reminder(reminderAt)
     {
-        countdown.SetTextColor("clLime");
-        countdown.SetReminderColor("clred");
-        countdown.Load();
+        countdown.setTextColor("clLime");
+        countdown.setReminderColor("clred");
+        countdown.load();
         QObject::connect(&timer, &TickTimer::timeout, [this] {
-            const CountdownStep step = countdown.Tick();
-            shown.push_back(countdown.Shown());
+            const CountdownStep step = countdown.tick();
+            shown.push_back(countdown.shown());
             wakes.push_back(timer.now - startNs);
             cues.insert(cues.end(), step.Cues.begin(), step.Cues.end());
             reminded = reminded || step.DigitColor;
             if (step.Timer == TimerChange::Stop)
-                timer.SetEnabled(false);
+                timer.setEnabled(false);
         });
     }
 
@@ -194,17 +194,17 @@ struct Countdown60 {
 
     // Enables the timer and wakes it `lateNs` after each deadline it aims at, up to `untilNs`
     // after the enable; while the machine is suspended no wake happens until it resumes.
-    void Run(std::int64_t untilNs, std::int64_t lateNs, const std::vector<Suspend>& suspends = {})
+    void run(std::int64_t untilNs, std::int64_t lateNs, const std::vector<Suspend>& suspends = {})
     {
-        timer.SetEnabled(true);
-        while (timer.Armed() && timer.deadline - startNs <= untilNs) {
+        timer.setEnabled(true);
+        while (timer.armed() && timer.deadline - startNs <= untilNs) {
             std::int64_t wake = timer.deadline - startNs + lateNs;
             for (const auto& s : suspends) {
                 if (wake >= s.fromNs && wake < s.toNs)
                     wake = s.toNs;
             }
             timer.now = startNs + wake;
-            timer.OnWake();
+            timer.onWake();
         }
     }
 };
@@ -213,19 +213,19 @@ TEST(TickTimerCountdown, LateWakesDoNotDrift)
 {
     FakeClockTimer timer;
     Countdown60 c(timer);
-    c.Run(100 * kSecond, 3 * kMs);
+    c.run(100 * kSecond, 3 * kMs);
     ASSERT_EQ(c.wakes.size(), 60u);
     for (std::size_t k = 0; k < c.wakes.size(); ++k) {
         EXPECT_EQ(c.wakes[k], static_cast<std::int64_t>(k + 1) * kSecond + 3 * kMs) << "tick " << k + 1;
     }
-    EXPECT_EQ(c.countdown.Shown(), "0");
+    EXPECT_EQ(c.countdown.shown(), "0");
 }
 
 TEST(TickTimerCountdown, ASuspendMidCountdownCatchesUpAtOnce)
 {
     FakeClockTimer timer;
     Countdown60 c(timer);
-    c.Run(100 * kSecond, 0, {{20 * kSecond + 500 * kMs, 45 * kSecond + 300 * kMs}});
+    c.run(100 * kSecond, 0, {{20 * kSecond + 500 * kMs, 45 * kSecond + 300 * kMs}});
     ASSERT_EQ(c.wakes.size(), 60u);
     // Ticks 21 to 45 all ran at the moment of resume, in order.
     for (int k = 21; k <= 45; ++k)
@@ -235,17 +235,17 @@ TEST(TickTimerCountdown, ASuspendMidCountdownCatchesUpAtOnce)
     EXPECT_EQ(c.wakes[45], 46 * kSecond);
     EXPECT_EQ(c.wakes[59], 60 * kSecond);
     EXPECT_EQ(c.cues, (std::vector<Cue>{Cue::Warn, Cue::End}));
-    EXPECT_EQ(c.countdown.RemainingSeconds(), 0);
+    EXPECT_EQ(c.countdown.remainingSeconds(), 0);
 }
 
 TEST(TickTimerCountdown, ASuspendAcrossTheReminderGivesItsCueAndColour)
 {
     FakeClockTimer timer;
     Countdown60 c(timer);
-    c.Run(52 * kSecond + 200 * kMs, 0, {{45 * kSecond + 500 * kMs, 52 * kSecond + 200 * kMs}});
+    c.run(52 * kSecond + 200 * kMs, 0, {{45 * kSecond + 500 * kMs, 52 * kSecond + 200 * kMs}});
     ASSERT_EQ(c.wakes.size(), 52u);
-    EXPECT_EQ(c.countdown.Shown(), "8");
-    EXPECT_EQ(c.countdown.RemainingSeconds(), 8);
+    EXPECT_EQ(c.countdown.shown(), "8");
+    EXPECT_EQ(c.countdown.remainingSeconds(), 8);
     EXPECT_TRUE(c.reminded);
     EXPECT_EQ(c.cues, std::vector<Cue>{Cue::Warn});
 }
@@ -262,17 +262,17 @@ TEST(TickTimerCountdown, ASuspendAcrossTheEndStopsAtTheEnd)
     for (const auto& cs : cases) {
         FakeClockTimer timer;
         Countdown60 c(timer, cs.reminder);
-        c.Run(700 * kSecond, 0, {{55 * kSecond + 500 * kMs, 600 * kSecond}});
+        c.run(700 * kSecond, 0, {{55 * kSecond + 500 * kMs, 600 * kSecond}});
         ASSERT_EQ(c.wakes.size(), 60u) << "no tick after the one that stopped the timer";
         EXPECT_EQ(c.wakes.back(), 600 * kSecond);
-        EXPECT_FALSE(timer.Enabled());
-        EXPECT_EQ(c.countdown.Shown(), "0");
-        EXPECT_EQ(c.countdown.RemainingSeconds(), 0);
+        EXPECT_FALSE(timer.enabled());
+        EXPECT_EQ(c.countdown.shown(), "0");
+        EXPECT_EQ(c.countdown.remainingSeconds(), 0);
         EXPECT_EQ(c.cues, cs.cues);
     }
 }
 
-std::int64_t BootNs()
+std::int64_t bootNs()
 {
     timespec ts{};
     clock_gettime(CLOCK_BOOTTIME, &ts);
@@ -283,7 +283,7 @@ std::int64_t BootNs()
 class RealClockTimer : public TickTimer {
 public:
     explicit RealClockTimer(bool useTimerfd) : TickTimer(nullptr, useTimerfd) {}
-    using TickTimer::UsesTimerfd;
+    using TickTimer::usesTimerfd;
 };
 
 struct TickTimerRealClock : ::testing::TestWithParam<bool> {
@@ -291,11 +291,11 @@ struct TickTimerRealClock : ::testing::TestWithParam<bool> {
     std::vector<std::int64_t> stamps; // CLOCK_BOOTTIME at each tick
     void SetUp() override
     {
-        EXPECT_EQ(timer.UsesTimerfd(), GetParam());
-        QObject::connect(&timer, &TickTimer::timeout, [this] { stamps.push_back(BootNs()); });
+        EXPECT_EQ(timer.usesTimerfd(), GetParam());
+        QObject::connect(&timer, &TickTimer::timeout, [this] { stamps.push_back(bootNs()); });
     }
     // Tick k is due start + k intervals after the enable; none may come before its boundary.
-    void ExpectNoneEarly(std::int64_t enabledAfter, int intervalMs) const
+    void expectNoneEarly(std::int64_t enabledAfter, int intervalMs) const
     {
         for (std::size_t k = 0; k < stamps.size(); ++k)
             EXPECT_GE(stamps[k], enabledAfter + std::int64_t(k + 1) * intervalMs * kMs) << "tick " << k + 1;
@@ -305,13 +305,13 @@ struct TickTimerRealClock : ::testing::TestWithParam<bool> {
 // Timings here are lower bounds only (a tick is never early), so a loaded machine cannot fail them.
 TEST_P(TickTimerRealClock, TicksArriveInOrderOnTheirBoundariesAndStopWhenDisabled)
 {
-    timer.SetInterval(50);
-    const std::int64_t before = BootNs();
-    timer.SetEnabled(true);
+    timer.setInterval(50);
+    const std::int64_t before = bootNs();
+    timer.setEnabled(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return stamps.size() >= 5; }, 10'000));
     EXPECT_TRUE(std::is_sorted(stamps.begin(), stamps.end()));
-    ExpectNoneEarly(before, 50);
-    timer.SetEnabled(false);
+    expectNoneEarly(before, 50);
+    timer.setEnabled(false);
     const std::size_t atDisable = stamps.size();
     QTest::qWait(200);
     EXPECT_EQ(stamps.size(), atDisable);
@@ -319,18 +319,18 @@ TEST_P(TickTimerRealClock, TicksArriveInOrderOnTheirBoundariesAndStopWhenDisable
 
 TEST_P(TickTimerRealClock, TicksMissedWhileTheLoopStalledComeTogetherInOrder)
 {
-    timer.SetInterval(100);
-    const std::int64_t before = BootNs();
-    timer.SetEnabled(true);
+    timer.setInterval(100);
+    const std::int64_t before = bootNs();
+    timer.setEnabled(true);
     // Nothing can be delivered while the event loop is blocked; three boundaries pass meanwhile.
     std::this_thread::sleep_for(std::chrono::milliseconds(350));
-    const std::int64_t stallEnd = BootNs();
+    const std::int64_t stallEnd = bootNs();
     ASSERT_TRUE(QTest::qWaitFor([&] { return stamps.size() >= 4; }, 10'000));
-    timer.SetEnabled(false);
+    timer.setEnabled(false);
     ASSERT_GE(stamps.size(), 3u);
     for (int k = 0; k < 3; ++k)
         EXPECT_GE(stamps[k], stallEnd) << "tick " << k + 1;
-    ExpectNoneEarly(before, 100);
+    expectNoneEarly(before, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(, TickTimerRealClock, ::testing::Values(true, false),

@@ -20,31 +20,31 @@ namespace {
 SmsConn g_client = nullptr;
 bool g_closed = false;
 
-void Say(const char* line)
+void say(const char* line)
 {
     std::printf("%s\n", line);
     std::fflush(stdout);
 }
 
-Status RegisterClient(SmsConn conn, SmPointer, char* previousId)
+Status registerClient(SmsConn conn, SmPointer, char* previousId)
 {
     char* id = SmsGenerateClientID(conn);
     SmsRegisterClientReply(conn, id);
     std::free(id);
     std::free(previousId);
     g_client = conn;
-    Say("registered");
+    say("registered");
     return 1;
 }
 
-void InteractRequest(SmsConn conn, SmPointer, int) { SmsInteract(conn); }
-void InteractDone(SmsConn, SmPointer, Bool) {}
-void SaveYourselfRequest(SmsConn, SmPointer, int, Bool, int, Bool, Bool) {}
-void SaveYourselfPhase2Request(SmsConn conn, SmPointer) { SmsSaveYourselfPhase2(conn); }
+void interactRequest(SmsConn conn, SmPointer, int) { SmsInteract(conn); }
+void interactDone(SmsConn, SmPointer, Bool) {}
+void saveYourselfRequest(SmsConn, SmPointer, int, Bool, int, Bool, Bool) {}
+void saveYourselfPhase2Request(SmsConn conn, SmPointer) { SmsSaveYourselfPhase2(conn); }
 
-void SaveYourselfDone(SmsConn, SmPointer, Bool) { Say("saved"); }
+void saveYourselfDone(SmsConn, SmPointer, Bool) { say("saved"); }
 
-void CloseConnection(SmsConn conn, SmPointer, int count, char** reasons)
+void closeConnection(SmsConn conn, SmPointer, int count, char** reasons)
 {
     SmFreeReasons(count, reasons);
     IceConn ice = SmsGetIceConnection(conn);
@@ -52,58 +52,58 @@ void CloseConnection(SmsConn conn, SmPointer, int count, char** reasons)
     IceSetShutdownNegotiation(ice, False);
     IceCloseConnection(ice);
     g_closed = true;
-    Say("closed");
+    say("closed");
 }
 
-void SetProperties(SmsConn, SmPointer, int count, SmProp** props)
+void setProperties(SmsConn, SmPointer, int count, SmProp** props)
 {
     for (int i = 0; i < count; ++i)
         SmFreeProperty(props[i]);
     std::free(props);
 }
 
-void DeleteProperties(SmsConn, SmPointer, int count, char** names)
+void deleteProperties(SmsConn, SmPointer, int count, char** names)
 {
     for (int i = 0; i < count; ++i)
         std::free(names[i]);
     std::free(names);
 }
 
-void GetProperties(SmsConn conn, SmPointer) { SmsReturnProperties(conn, 0, nullptr); }
+void getProperties(SmsConn conn, SmPointer) { SmsReturnProperties(conn, 0, nullptr); }
 
-Status NewClient(SmsConn, SmPointer, unsigned long* mask, SmsCallbacks* callbacks, char**)
+Status newClient(SmsConn, SmPointer, unsigned long* mask, SmsCallbacks* callbacks, char**)
 {
     *mask = SmsRegisterClientProcMask | SmsInteractRequestProcMask | SmsInteractDoneProcMask |
             SmsSaveYourselfRequestProcMask | SmsSaveYourselfP2RequestProcMask | SmsSaveYourselfDoneProcMask |
             SmsCloseConnectionProcMask | SmsSetPropertiesProcMask | SmsDeletePropertiesProcMask |
             SmsGetPropertiesProcMask;
-    callbacks->register_client.callback = RegisterClient;
-    callbacks->interact_request.callback = InteractRequest;
-    callbacks->interact_done.callback = InteractDone;
-    callbacks->save_yourself_request.callback = SaveYourselfRequest;
-    callbacks->save_yourself_phase2_request.callback = SaveYourselfPhase2Request;
-    callbacks->save_yourself_done.callback = SaveYourselfDone;
-    callbacks->close_connection.callback = CloseConnection;
-    callbacks->set_properties.callback = SetProperties;
-    callbacks->delete_properties.callback = DeleteProperties;
-    callbacks->get_properties.callback = GetProperties;
+    callbacks->register_client.callback = registerClient;
+    callbacks->interact_request.callback = interactRequest;
+    callbacks->interact_done.callback = interactDone;
+    callbacks->save_yourself_request.callback = saveYourselfRequest;
+    callbacks->save_yourself_phase2_request.callback = saveYourselfPhase2Request;
+    callbacks->save_yourself_done.callback = saveYourselfDone;
+    callbacks->close_connection.callback = closeConnection;
+    callbacks->set_properties.callback = setProperties;
+    callbacks->delete_properties.callback = deleteProperties;
+    callbacks->get_properties.callback = getProperties;
     return 1;
 }
 
 // Connections through the local socket only: they are the test's own.
-bool IsLocal(const char* address) { return std::strncmp(address, "local/", 6) == 0; }
-Bool AcceptHost(char* hostname) { return hostname && IsLocal(hostname) ? True : False; }
+bool isLocal(const char* address) { return std::strncmp(address, "local/", 6) == 0; }
+Bool acceptHost(char* hostname) { return hostname && isLocal(hostname) ? True : False; }
 
 } // namespace
 
 // ICE's own handler ends the process; a client gone is the end of its connection only.
-void IgnoreIoError(IceConn) {}
+void ignoreIoError(IceConn) {}
 
 int main()
 {
-    IceSetIOErrorHandler(IgnoreIoError);
+    IceSetIOErrorHandler(ignoreIoError);
     char error[256] = {};
-    if (!SmsInitialize("tavrin-test-sm", "1.0", NewClient, nullptr, AcceptHost, sizeof error, error)) {
+    if (!SmsInitialize("tavrin-test-sm", "1.0", newClient, nullptr, acceptHost, sizeof error, error)) {
         std::fprintf(stderr, "SmsInitialize: %s\n", error);
         return 1;
     }
@@ -115,9 +115,9 @@ int main()
     }
     std::string address;
     for (int i = 0; i < listenCount; ++i) {
-        IceSetHostBasedAuthProc(listeners[i], AcceptHost);
+        IceSetHostBasedAuthProc(listeners[i], acceptHost);
         char* id = IceGetListenConnectionString(listeners[i]);
-        if (IsLocal(id))
+        if (isLocal(id))
             address = id;
         std::free(id);
     }
@@ -164,7 +164,7 @@ int main()
                 IceCloseConnection(connections[i]);
                 g_closed = g_client != nullptr;
                 if (g_closed)
-                    Say("closed");
+                    say("closed");
                 connections.erase(connections.begin() + std::ptrdiff_t(i));
                 break;
             }

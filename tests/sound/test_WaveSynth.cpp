@@ -21,26 +21,26 @@ struct Wave {
     std::vector<std::int16_t> samples;
 };
 
-std::uint32_t Le(const std::vector<std::uint8_t>& b, std::size_t at, int size)
+std::uint32_t le(const std::vector<std::uint8_t>& b, std::size_t at, int size)
 {
     std::uint32_t v = 0;
     for (int i = size - 1; i >= 0; --i) v = v << 8 | b.at(at + static_cast<std::size_t>(i));
     return v;
 }
 
-Wave Parse(const std::vector<std::uint8_t>& b)
+Wave parse(const std::vector<std::uint8_t>& b)
 {
     Wave w;
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
-    EXPECT_EQ(Le(b, 4, 4), b.size() - 8);
+    EXPECT_EQ(le(b, 4, 4), b.size() - 8);
     EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
-    w.format = static_cast<std::uint16_t>(Le(b, 20, 2));
-    w.channels = static_cast<std::uint16_t>(Le(b, 22, 2));
-    w.rate = Le(b, 24, 4);
-    EXPECT_EQ(Le(b, 28, 4), w.rate * 2);
-    w.bits = static_cast<std::uint16_t>(Le(b, 34, 2));
+    w.format = static_cast<std::uint16_t>(le(b, 20, 2));
+    w.channels = static_cast<std::uint16_t>(le(b, 22, 2));
+    w.rate = le(b, 24, 4);
+    EXPECT_EQ(le(b, 28, 4), w.rate * 2);
+    w.bits = static_cast<std::uint16_t>(le(b, 34, 2));
     EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
-    const std::uint32_t size = Le(b, 40, 4);
+    const std::uint32_t size = le(b, 40, 4);
     EXPECT_EQ(size + 44, b.size());
     w.samples.resize(size / 2);
     std::memcpy(w.samples.data(), b.data() + 44, size);
@@ -48,7 +48,7 @@ Wave Parse(const std::vector<std::uint8_t>& b)
 }
 
 // Zero crossings per second in a window: a rough pitch.
-double Crossings(const Wave& w, double from, double to)
+double crossings(const Wave& w, double from, double to)
 {
     auto a = static_cast<std::size_t>(from * w.rate);
     auto b = static_cast<std::size_t>(to * w.rate);
@@ -57,7 +57,7 @@ double Crossings(const Wave& w, double from, double to)
     return n / (to - from);
 }
 
-double Loudness(const Wave& w, double from, double to)
+double loudness(const Wave& w, double from, double to)
 {
     double sum = 0;
     auto a = static_cast<std::size_t>(from * w.rate);
@@ -72,9 +72,9 @@ TEST(WaveSynth, ShortCleanPcmSounds)
 {
     std::vector<std::vector<std::uint8_t>> all;
     for (const char* name : {"start.wav", "warn.wav", "end.wav", "default"}) {
-        auto bytes = SynthesiseCue(name);
-        EXPECT_EQ(bytes, SynthesiseCue(name)) << name;
-        Wave w = Parse(bytes);
+        auto bytes = synthesiseCue(name);
+        EXPECT_EQ(bytes, synthesiseCue(name)) << name;
+        Wave w = parse(bytes);
         EXPECT_EQ(w.format, 1) << name;
         EXPECT_EQ(w.channels, 1) << name;
         EXPECT_EQ(w.bits, 16) << name;
@@ -97,27 +97,27 @@ TEST(WaveSynth, ShortCleanPcmSounds)
         for (const auto& other : all) EXPECT_NE(bytes, other) << name;
         all.push_back(bytes);
     }
-    EXPECT_THROW(SynthesiseCue("beep.wav"), std::invalid_argument);
+    EXPECT_THROW(synthesiseCue("beep.wav"), std::invalid_argument);
 }
 
 // The build writes a file for every cue of the list: each must have its sound.
 TEST(WaveSynth, EveryListedCueHasASound)
 {
     for (const Cue cue : kCues)
-        EXPECT_NO_THROW(SynthesiseCue(CueName(cue))) << CueName(cue);
+        EXPECT_NO_THROW(synthesiseCue(cueName(cue))) << cueName(cue);
 }
 
 TEST(WaveSynth, EachCueHasItsShape)
 {
-    const Wave start = Parse(SynthesiseCue("start.wav"));
-    EXPECT_GT(Crossings(start, 0.30, 0.40), 1.25 * Crossings(start, 0.02, 0.10)) << "start rises";
+    const Wave start = parse(synthesiseCue("start.wav"));
+    EXPECT_GT(crossings(start, 0.30, 0.40), 1.25 * crossings(start, 0.02, 0.10)) << "start rises";
 
-    const Wave end = Parse(SynthesiseCue("end.wav"));
-    EXPECT_LT(Crossings(end, 0.70, 0.80), 0.7 * Crossings(end, 0.02, 0.12)) << "end falls";
+    const Wave end = parse(synthesiseCue("end.wav"));
+    EXPECT_LT(crossings(end, 0.70, 0.80), 0.7 * crossings(end, 0.02, 0.12)) << "end falls";
     EXPECT_GT(double(end.samples.size()) / end.rate, double(start.samples.size()) / start.rate) << "end is longer";
 
-    const Wave warn = Parse(SynthesiseCue("warn.wav"));
-    const double beep = Loudness(warn, 0.03, 0.09);
-    EXPECT_LT(Loudness(warn, 0.14, 0.18), 0.01 * beep) << "a gap between the beeps";
-    EXPECT_GT(Loudness(warn, 0.23, 0.29), 0.8 * beep) << "a second beep as loud as the first";
+    const Wave warn = parse(synthesiseCue("warn.wav"));
+    const double beep = loudness(warn, 0.03, 0.09);
+    EXPECT_LT(loudness(warn, 0.14, 0.18), 0.01 * beep) << "a gap between the beeps";
+    EXPECT_GT(loudness(warn, 0.23, 0.29), 0.8 * beep) << "a second beep as loud as the first";
 }

@@ -22,7 +22,7 @@ public:
 
     // The socket is created where `socketDir` says (a fresh folder by default), so a test can
     // start a server again on the same address.
-    bool Start(std::filesystem::path socketDir = {})
+    bool start(std::filesystem::path socketDir = {})
     {
         const QString pulseaudio = QStandardPaths::findExecutable("pulseaudio");
         if (pulseaudio.isEmpty() || QStandardPaths::findExecutable("parec").isEmpty())
@@ -42,14 +42,14 @@ public:
             return false;
         return QTest::qWaitFor([&] { return std::filesystem::exists(socket_.toStdString()); }, 5000);
     }
-    ~PrivatePulse() { Stop(); }
+    ~PrivatePulse() { stop(); }
     PrivatePulse() = default;
     PrivatePulse(const PrivatePulse&) = delete;
     PrivatePulse& operator=(const PrivatePulse&) = delete;
 
-    void Stop()
+    void stop()
     {
-        StopRecording();
+        stopRecording();
         if (server_.state() != QProcess::NotRunning) {
             ::kill(pid_t(server_.processId()), SIGCONT);
             server_.terminate();
@@ -60,23 +60,23 @@ public:
         std::filesystem::remove(socket_.toStdString());
     }
     // The server stops answering without going away.
-    void Freeze() { ::kill(pid_t(server_.processId()), SIGSTOP); }
-    void Thaw() { ::kill(pid_t(server_.processId()), SIGCONT); }
-    void Kill()
+    void freeze() { ::kill(pid_t(server_.processId()), SIGSTOP); }
+    void thaw() { ::kill(pid_t(server_.processId()), SIGCONT); }
+    void kill()
     {
-        StopRecording();
+        stopRecording();
         server_.kill();
         server_.waitForFinished(3000);
         std::filesystem::remove(socket_.toStdString());
     }
 
-    QString Server() const { return "unix:" + socket_; }
+    QString server() const { return "unix:" + socket_; }
 
     // How many playback streams the server holds, or -1 when it does not say.
-    int PlaybackStreams() const
+    int playbackStreams() const
     {
         QProcess pactl;
-        pactl.start("pactl", {"--server=" + Server(), "list", "short", "sink-inputs"});
+        pactl.start("pactl", {"--server=" + server(), "list", "short", "sink-inputs"});
         if (!pactl.waitForFinished(3000) || pactl.exitCode() != 0)
             return -1;
         return int(pactl.readAllStandardOutput().count('\n'));
@@ -84,14 +84,14 @@ public:
 
     // What the null sink carried while `play` ran and the next `ms` of sound: mono, kRate. One
     // recording runs from the first call on, so its start-up is waited for once.
-    std::vector<std::int16_t> Record(const std::function<void()>& play, int ms)
+    std::vector<std::int16_t> record(const std::function<void()>& play, int ms)
     {
         const QString raw = QString::fromStdString((dir_.path() / "capture.raw").string());
         const auto size = [&] { return QFileInfo(raw).size(); };
         if (recorder_.state() == QProcess::NotRunning) {
             std::filesystem::remove(raw.toStdString());
             recorder_.setStandardOutputFile(raw);
-            recorder_.start("parec", {"--server=" + Server(), "-d", "null.monitor", "--format=s16le",
+            recorder_.start("parec", {"--server=" + server(), "-d", "null.monitor", "--format=s16le",
                                       "--channels=1", "--rate=44100", "--latency-msec=20"});
             if (!recorder_.waitForStarted(3000))
                 return {};
@@ -116,7 +116,7 @@ public:
     }
 
 private:
-    void StopRecording()
+    void stopRecording()
     {
         if (recorder_.state() != QProcess::NotRunning) {
             recorder_.terminate();

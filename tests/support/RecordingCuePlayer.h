@@ -9,6 +9,6 @@
 
 class RecordingCuePlayer : public tavrin::CuePlayer {
 public:
-    void PlayWave(std::string_view name) override { played.emplace_back(name); }
+    void playWave(std::string_view name) override { played.emplace_back(name); }
     std::vector<std::string> played;
 };

@@ -27,12 +27,12 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-    static std::string ReadBytes(const std::filesystem::path& file)
+    static std::string readBytes(const std::filesystem::path& file)
     {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    static void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
+    static void writeBytes(const std::filesystem::path& file, const std::string& bytes)
     {
         std::ofstream(file, std::ios::binary) << bytes;
     }

@@ -15,7 +15,7 @@ inline constexpr double kAlertHz = 1318.5;
 
 // The amplitude (0..32768) of `hz` in samples [from, to): a Goertzel filter over a Hann window,
 // so that a strong tone does not leak into another's frequency.
-inline double Level(const std::vector<std::int16_t>& s, double hz, std::size_t from, std::size_t to, int rate = 44100)
+inline double level(const std::vector<std::int16_t>& s, double hz, std::size_t from, std::size_t to, int rate = 44100)
 {
     if (to > s.size())
         to = s.size();
@@ -36,34 +36,34 @@ inline double Level(const std::vector<std::int16_t>& s, double hz, std::size_t f
 
 // The other of the two tones: a window holds a tone only where it is well above the other,
 // since a click sounds at every frequency.
-inline double Other(double hz)
+inline double other(double hz)
 {
     return hz == kTestHz ? kAlertHz : kTestHz;
 }
 
 // For each 20 ms window: whether `hz` sounds in it, above about -40 dBFS and twice the other tone.
-inline std::vector<bool> Sounding(const std::vector<std::int16_t>& s, double hz, int rate = 44100)
+inline std::vector<bool> sounding(const std::vector<std::int16_t>& s, double hz, int rate = 44100)
 {
     const std::size_t window = std::size_t(rate / 50);
     std::vector<bool> on;
     for (std::size_t at = 0; at + window <= s.size(); at += window)
-        on.push_back(Level(s, hz, at, at + window, rate) > std::max(300.0, 2 * Level(s, Other(hz), at, at + window, rate)));
+        on.push_back(level(s, hz, at, at + window, rate) > std::max(300.0, 2 * level(s, other(hz), at, at + window, rate)));
     return on;
 }
 
-inline double SecondsSounding(const std::vector<std::int16_t>& s, double hz)
+inline double secondsSounding(const std::vector<std::int16_t>& s, double hz)
 {
     double n = 0;
-    for (bool b : Sounding(s, hz))
+    for (bool b : sounding(s, hz))
         n += b;
     return n / 50;
 }
 
 // Separate sounds of `hz`, by the second each begins at: runs of three windows or more, apart
 // by `gapWindows` without it.
-inline std::vector<double> Bursts(const std::vector<std::int16_t>& s, double hz, int gapWindows = 5)
+inline std::vector<double> bursts(const std::vector<std::int16_t>& s, double hz, int gapWindows = 5)
 {
-    std::vector<bool> on = Sounding(s, hz);
+    std::vector<bool> on = sounding(s, hz);
     // A cue cut off and begun again joins the two with a jump of phase, which can cancel the
     // tone in the one window that holds the join: that window is not a pause.
     for (std::size_t i = 1; i + 1 < on.size(); ++i)

@@ -27,7 +27,7 @@ struct Message {
 // Runs `step` on the modal dialog of type T as soon as it is up. Call it before the command that
 // opens the dialog. The step must close the dialog; one it leaves open fails the test and is closed.
 template <typename T>
-void WhenModal(std::function<void(T&)> step)
+void whenModal(std::function<void(T&)> step)
 {
     auto* poll = new QTimer(qApp);
     const QDeadlineTimer deadline(5000);
@@ -56,9 +56,9 @@ void WhenModal(std::function<void(T&)> step)
 
 class DialogTest : public MainWindowTest {
 protected:
-    bool IniHasLine(const std::string& line) const
+    bool iniHasLine(const std::string& line) const
     {
-        return ("\n" + IniBytes()).find("\n" + line + "\r\n") != std::string::npos;
+        return ("\n" + iniBytes()).find("\n" + line + "\r\n") != std::string::npos;
     }
 };
 
@@ -72,7 +72,7 @@ inline const EnterKey EnterKeys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
                                      {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
 
 // Types `text` key by key, also characters no key of a US keyboard makes.
-inline void Type(QWidget* widget, const QString& text)
+inline void type(QWidget* widget, const QString& text)
 {
     for (const QChar c : text) {
         const int key = c.unicode() < 0x80 ? QChar(c).toUpper().unicode() : int(Qt::Key_unknown);
@@ -84,10 +84,10 @@ inline void Type(QWidget* widget, const QString& text)
 }
 
 // Focuses a field, empties it and types `text` into it.
-inline void Retype(QWidget* edit, const QString& text)
+inline void retype(QWidget* edit, const QString& text)
 {
     edit->setFocus(Qt::TabFocusReason);
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Backspace);
-    Type(edit, text);
+    type(edit, text);
 }

@@ -40,7 +40,7 @@ struct MainWindowParts {
     MainWindow& window;
 };
 
-inline MainWindowParts Parts(MainWindow& w)
+inline MainWindowParts parts(MainWindow& w)
 {
     return MainWindowParts(w);
 }

@@ -21,7 +21,7 @@ struct Case {
 const QString NotAnInteger = QStringLiteral("' is not a valid integer value");
 
 // One per absurd value: the window clamps or falls back, or shows the message its failure names.
-std::vector<Case> Cases()
+std::vector<Case> cases()
 {
     std::vector<Case> cases = {
         {"width and height 0", {"formwidth=0", "formheight=0"}, "60", {}, {}, 60},
@@ -68,7 +68,7 @@ void PrintTo(const Case& c, std::ostream* out)
     *out << c.name;
 }
 
-QSize ScreenSize()
+QSize screenSize()
 {
     return QGuiApplication::primaryScreen()->availableGeometry().size();
 }
@@ -80,20 +80,20 @@ class AbsurdSettingsTest : public MainWindowTest, public ::testing::WithParamInt
 TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
 {
     const Case& c = GetParam();
-    WriteIni(c.lines);
+    writeIni(c.lines);
 
-    MainWindow& w = Open();
+    MainWindow& w = open();
 
     // The window fits the screen and keeps a usable minimum.
     const QSize outer = w.outerSize();
     EXPECT_GE(outer.width(), 40);
     EXPECT_GE(outer.height(), 20);
-    EXPECT_LE(outer.width(), std::max(473, ScreenSize().width()));
-    EXPECT_LE(outer.height(), std::max(149, ScreenSize().height()));
+    EXPECT_LE(outer.width(), std::max(473, screenSize().width()));
+    EXPECT_LE(outer.height(), std::max(149, screenSize().height()));
     if (c.outer.isValid()) {
         EXPECT_EQ(outer, c.outer);
     }
-    const int pointSize = Parts(w).textDisplay->font().pointSize();
+    const int pointSize = parts(w).textDisplay->font().pointSize();
     EXPECT_GE(pointSize, 1);
     EXPECT_LE(pointSize, 1000);
     if (c.pointSize) {
@@ -113,9 +113,9 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
     // Draws: both displays paint into a pixmap of the window's size.
     const QPixmap shot = w.grab();
     EXPECT_EQ(shot.size(), w.size());
-    Parts(w).ledDisplay->setVisible(!Parts(w).ledDisplay->isVisible());
+    parts(w).ledDisplay->setVisible(!parts(w).ledDisplay->isVisible());
     w.grab();
-    Parts(w).ledDisplay->setVisible(!Parts(w).ledDisplay->isVisible());
+    parts(w).ledDisplay->setVisible(!parts(w).ledDisplay->isVisible());
 
     // Counts: start and a few ticks, called directly.
     messages.clear();
@@ -130,21 +130,21 @@ TEST_P(AbsurdSettingsTest, OpensDrawsCountsClosesAndSaves)
     messages.clear();
     w.close();
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
-    const std::string saved = IniBytes();
+    const std::string saved = iniBytes();
     for (const char* key : {"formwidth=", "formheight=", "labelfontsize=", "labelfontname=", "labelfontcolor="})
         EXPECT_NE(saved.find(key), std::string::npos) << key << " not saved";
 
     // The saved file opens the same window again.
     form.reset();
     messages.clear();
-    MainWindow& again = Open();
+    MainWindow& again = open();
     EXPECT_EQ(again.outerSize(), outer);
-    EXPECT_EQ(Parts(again).textDisplay->font().pointSize(), pointSize);
+    EXPECT_EQ(parts(again).textDisplay->font().pointSize(), pointSize);
     EXPECT_EQ(messages.empty(), !c.messageAgain);
     again.close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AbsurdSettingsTest, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Table, AbsurdSettingsTest, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& p) {
                              std::string name = p.param.name;
                              for (char& ch : name)

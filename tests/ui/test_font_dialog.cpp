@@ -22,13 +22,13 @@ const QColor Orange(255, 128, 0); // not one of the named colours
 const QColor Navy(0, 0, 128);      // clNavy
 
 // The text of the list's current row, or "(none)".
-QString Chosen(const QListWidget* list)
+QString chosen(const QListWidget* list)
 {
     return list->currentItem() && list->currentItem()->isSelected() ? list->currentItem()->text()
                                                                      : QStringLiteral("(none)");
 }
 
-void ClickItem(QListWidget* list, const QString& text)
+void clickItem(QListWidget* list, const QString& text)
 {
     const auto found = list->findItems(text, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << text.toStdString();
@@ -38,16 +38,16 @@ void ClickItem(QListWidget* list, const QString& text)
 
 // Clicks a colour block and picks `color` in the colour picker, checking that the picker opened
 // on the block's colour.
-void PickColor(ColorSwatch* swatch, const QColor& color)
+void pickColor(ColorSwatch* swatch, const QColor& color)
 {
-    const QColor preset = ToQColor(swatch->Color());
-    WhenModal<QColorDialog>([preset, color](QColorDialog& picker) {
+    const QColor preset = toQColor(swatch->color());
+    whenModal<QColorDialog>([preset, color](QColorDialog& picker) {
         EXPECT_EQ(picker.currentColor(), preset);
         picker.setCurrentColor(color);
         picker.accept();
     });
     QTest::mouseClick(swatch, Qt::LeftButton);
-    EXPECT_EQ(ToQColor(swatch->Color()), color);
+    EXPECT_EQ(toQColor(swatch->color()), color);
 }
 
 } // namespace
@@ -55,21 +55,21 @@ void PickColor(ColorSwatch* swatch, const QColor& color)
 class FontDialogTest : public DialogTest {
 protected:
     // Opens the dialog from the menu and runs `step` on it.
-    void OpenDialog(std::function<void(FontDialog&)> step)
+    void openDialog(std::function<void(FontDialog&)> step)
     {
-        WhenModal<FontDialog>([this, step](FontDialog& d) {
+        whenModal<FontDialog>([this, step](FontDialog& d) {
             EXPECT_EQ(form->findChild<FontDialog*>(), &d);
             step(d);
         });
-        Parts(*form).editFontAction->trigger();
+        parts(*form).editFontAction->trigger();
         EXPECT_EQ(form->findChild<FontDialog*>(), nullptr) << "destroyed after use";
     }
 };
 
 TEST_F(FontDialogTest, IsTheDesignedForm)
 {
-    Open().move(200, 200); // away from the screen's edges, so that centring is not clamped
-    OpenDialog([this](FontDialog& d) {
+    open().move(200, 200); // away from the screen's edges, so that centring is not clamped
+    openDialog([this](FontDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("字体设置"));
         EXPECT_EQ(d.size(), QSize(560, 359));
         EXPECT_EQ(d.font().pixelSize(), 16);
@@ -133,23 +133,23 @@ TEST_F(FontDialogTest, OpensOnTheShownFontAndColours)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteIni(c.ini);
-        Open();
+        writeIni(c.ini);
+        open();
         if (c.restyle) {
-            QFont font = Parts(*form).textDisplay->font();
+            QFont font = parts(*form).textDisplay->font();
             c.restyle(font);
-            Parts(*form).textDisplay->setFont(font);
+            parts(*form).textDisplay->setFont(font);
         }
-        OpenDialog([&c](FontDialog& d) {
+        openDialog([&c](FontDialog& d) {
             EXPECT_EQ(d.familyEdit->text(), c.edit1);
-            EXPECT_EQ(Chosen(d.familyList), c.list1);
+            EXPECT_EQ(chosen(d.familyList), c.list1);
             EXPECT_EQ(d.styleEdit->text(), c.edit2);
-            EXPECT_EQ(Chosen(d.styleList), c.list2);
+            EXPECT_EQ(chosen(d.styleList), c.list2);
             EXPECT_EQ(d.sizeEdit->text(), c.edit3);
-            EXPECT_EQ(Chosen(d.sizeList), c.list3);
-            EXPECT_EQ(d.textColorSwatch->Color(), tavrin::ColorValue(0x0000FF00));
-            EXPECT_EQ(d.reminderColorSwatch->Color(), tavrin::ColorValue(0x000000FF));
-            EXPECT_EQ(d.backgroundColorSwatch->Color(), tavrin::ColorValue(0x00000000));
+            EXPECT_EQ(chosen(d.sizeList), c.list3);
+            EXPECT_EQ(d.textColorSwatch->color(), tavrin::ColorValue(0x0000FF00));
+            EXPECT_EQ(d.reminderColorSwatch->color(), tavrin::ColorValue(0x000000FF));
+            EXPECT_EQ(d.backgroundColorSwatch->color(), tavrin::ColorValue(0x00000000));
             d.cancelButton->click();
         });
     }
@@ -158,22 +158,22 @@ TEST_F(FontDialogTest, OpensOnTheShownFontAndColours)
 
 TEST_F(FontDialogTest, ListClicksCopyIntoTheFields)
 {
-    Open();
-    OpenDialog([](FontDialog& d) {
-        Retype(d.styleEdit, QStringLiteral("something"));
-        ClickItem(d.styleList, QStringLiteral("粗斜体"));
+    open();
+    openDialog([](FontDialog& d) {
+        retype(d.styleEdit, QStringLiteral("something"));
+        clickItem(d.styleList, QStringLiteral("粗斜体"));
         EXPECT_EQ(d.styleEdit->text(), QStringLiteral("粗斜体"));
         // A click on the chosen row copies it again.
-        Retype(d.styleEdit, QStringLiteral("something"));
-        ClickItem(d.styleList, QStringLiteral("粗斜体"));
+        retype(d.styleEdit, QStringLiteral("something"));
+        clickItem(d.styleList, QStringLiteral("粗斜体"));
         EXPECT_EQ(d.styleEdit->text(), QStringLiteral("粗斜体"));
 
-        ClickItem(d.sizeList, QStringLiteral("24"));
+        clickItem(d.sizeList, QStringLiteral("24"));
         EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("24"));
         QTest::keyClick(d.sizeList, Qt::Key_Down);
         EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("26"));
 
-        ClickItem(d.familyList, QStringLiteral("DejaVu Serif"));
+        clickItem(d.familyList, QStringLiteral("DejaVu Serif"));
         EXPECT_EQ(d.familyEdit->text(), QStringLiteral("DejaVu Serif"));
         d.cancelButton->click();
     });
@@ -181,11 +181,11 @@ TEST_F(FontDialogTest, ListClicksCopyIntoTheFields)
 
 TEST_F(FontDialogTest, SizeFieldTakesDigitsOnly)
 {
-    Open();
-    OpenDialog([](FontDialog& d) {
-        Retype(d.sizeEdit, QStringLiteral("2a4 时-"));
+    open();
+    openDialog([](FontDialog& d) {
+        retype(d.sizeEdit, QStringLiteral("2a4 时-"));
         EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("24"));
-        Retype(d.familyEdit, QStringLiteral("Noto Sans 2"));
+        retype(d.familyEdit, QStringLiteral("Noto Sans 2"));
         EXPECT_EQ(d.familyEdit->text(), QStringLiteral("Noto Sans 2")) << "the name is free text";
         d.cancelButton->click();
     });
@@ -206,14 +206,14 @@ TEST_F(FontDialogTest, OkAppliesNameStyleAndSize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        Open();
-        OpenDialog([&c](FontDialog& d) {
-            Retype(d.familyEdit, c.name);
-            Retype(d.styleEdit, c.style);
-            Retype(d.sizeEdit, c.size);
+        open();
+        openDialog([&c](FontDialog& d) {
+            retype(d.familyEdit, c.name);
+            retype(d.styleEdit, c.style);
+            retype(d.sizeEdit, c.size);
             d.okButton->click();
         });
-        const QFont font = Parts(*form).textDisplay->font();
+        const QFont font = parts(*form).textDisplay->font();
         EXPECT_EQ(font.family(), c.name);
         EXPECT_EQ(font.bold(), c.bold);
         EXPECT_EQ(font.italic(), c.italic);
@@ -221,7 +221,7 @@ TEST_F(FontDialogTest, OkAppliesNameStyleAndSize)
         EXPECT_EQ(form->textColor(), Lime);
     }
     EXPECT_TRUE(messages.empty());
-    EXPECT_FALSE(std::filesystem::exists(IniPath())) << "nothing is written before the main window closes";
+    EXPECT_FALSE(std::filesystem::exists(iniPath())) << "nothing is written before the main window closes";
 }
 
 TEST_F(FontDialogTest, CancelAndTheCloseBoxKeepEverything)
@@ -230,65 +230,65 @@ TEST_F(FontDialogTest, CancelAndTheCloseBoxKeepEverything)
         {"取消", [](FontDialog& d) { d.cancelButton->click(); }},
         {"close box", [](FontDialog& d) { d.close(); }},
     };
-    Open();
+    open();
     for (const auto& [name, leave] : ways) {
         SCOPED_TRACE(name);
-        OpenDialog([&leave](FontDialog& d) {
-            Retype(d.familyEdit, QStringLiteral("DejaVu Serif"));
-            Retype(d.sizeEdit, QStringLiteral("12"));
-            PickColor(d.textColorSwatch, Orange);
-            PickColor(d.reminderColorSwatch, Navy);
-            PickColor(d.backgroundColorSwatch, Orange);
+        openDialog([&leave](FontDialog& d) {
+            retype(d.familyEdit, QStringLiteral("DejaVu Serif"));
+            retype(d.sizeEdit, QStringLiteral("12"));
+            pickColor(d.textColorSwatch, Orange);
+            pickColor(d.reminderColorSwatch, Navy);
+            pickColor(d.backgroundColorSwatch, Orange);
             leave(d);
             EXPECT_NE(d.result(), QDialog::Accepted);
         });
-        const QFont font = Parts(*form).textDisplay->font();
+        const QFont font = parts(*form).textDisplay->font();
         EXPECT_EQ(font.family(), QStringLiteral("宋体"));
         EXPECT_EQ(font.pointSize(), 60);
-        EXPECT_EQ(Parts(*form).countdown.TextColor(), "clLime");
-        EXPECT_EQ(Parts(*form).countdown.ReminderColor(), "clred");
+        EXPECT_EQ(parts(*form).countdown.textColor(), "clLime");
+        EXPECT_EQ(parts(*form).countdown.reminderColor(), "clred");
         EXPECT_EQ(form->textColor(), Lime);
-        EXPECT_EQ(Parts(*form).ledDisplay->BackColor(), Black);
+        EXPECT_EQ(parts(*form).ledDisplay->backColor(), Black);
         EXPECT_EQ(form->windowColor(), Black);
     }
 }
 
 TEST_F(FontDialogTest, OkAppliesTheColoursAtOnceAndTheCloseStoresThem)
 {
-    Open();
-    OpenDialog([](FontDialog& d) {
-        PickColor(d.textColorSwatch, Orange);
-        PickColor(d.reminderColorSwatch, Navy);
-        PickColor(d.backgroundColorSwatch, Navy);
+    open();
+    openDialog([](FontDialog& d) {
+        pickColor(d.textColorSwatch, Orange);
+        pickColor(d.reminderColorSwatch, Navy);
+        pickColor(d.backgroundColorSwatch, Navy);
         d.okButton->click();
         EXPECT_EQ(d.result(), QDialog::Accepted);
     });
-    EXPECT_EQ(Parts(*form).countdown.TextColor(), "$000080FF");
-    EXPECT_EQ(Parts(*form).countdown.ReminderColor(), "clNavy");
+    EXPECT_EQ(parts(*form).countdown.textColor(), "$000080FF");
+    EXPECT_EQ(parts(*form).countdown.reminderColor(), "clNavy");
     EXPECT_EQ(form->textColor(), Orange);
     // Window and LED share the new background at once; the LED's lit colour waits for the next load.
-    EXPECT_EQ(Parts(*form).ledDisplay->BackColor(), Navy);
-    EXPECT_EQ(Parts(*form).ledDisplay->SegOffColor(), Navy);
+    EXPECT_EQ(parts(*form).ledDisplay->backColor(), Navy);
+    EXPECT_EQ(parts(*form).ledDisplay->segOffColor(), Navy);
     EXPECT_EQ(form->windowColor(), Navy);
-    EXPECT_EQ(Parts(*form).textDisplay->palette().color(QPalette::Window), Navy);
-    EXPECT_EQ(Parts(*form).ledDisplay->SegOnColor(), Lime);
-    EXPECT_FALSE(std::filesystem::exists(IniPath()));
+    EXPECT_EQ(parts(*form).textDisplay->palette().color(QPalette::Window), Navy);
+    EXPECT_EQ(parts(*form).ledDisplay->segOnColor(), Lime);
+    EXPECT_FALSE(std::filesystem::exists(iniPath()));
 
     form->close();
-    EXPECT_TRUE(IniHasLine("labelfontcolor=$000080FF")) << IniBytes();
-    EXPECT_TRUE(IniHasLine("labelfontonecolor=clNavy"));
-    EXPECT_TRUE(IniHasLine("backcolor=clNavy"));
+    EXPECT_TRUE(iniHasLine("labelfontcolor=$000080FF")) << iniBytes();
+    EXPECT_TRUE(iniHasLine("labelfontonecolor=clNavy"));
+    EXPECT_TRUE(iniHasLine("backcolor=clNavy"));
 }
 
 TEST_F(FontDialogTest, EmptySizeAppliesOnlyNameAndStyle)
 {
-    Open();
-    OpenDialog([](FontDialog& d) {
-        Retype(d.familyEdit, QStringLiteral("DejaVu Serif"));
-        ClickItem(d.styleList, QStringLiteral("斜体"));
-        Retype(d.sizeEdit, QString());
-        PickColor(d.textColorSwatch, Orange);
-        PickColor(d.backgroundColorSwatch, Navy);
+    open();
+    openDialog([](FontDialog& d) {
+        retype(d.familyEdit, QStringLiteral("DejaVu Serif"));
+        clickItem(d.styleList, QStringLiteral("斜体"));
+        retype(d.sizeEdit, QString());
+        pickColor(d.textColorSwatch, Orange);
+        pickColor(d.backgroundColorSwatch, Navy);
         d.okButton->click();
     });
     ASSERT_EQ(messages.size(), 1u);
@@ -296,20 +296,20 @@ TEST_F(FontDialogTest, EmptySizeAppliesOnlyNameAndStyle)
     EXPECT_EQ(messages[0].text, QStringLiteral("'' is not a valid integer value."));
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
 
-    const QFont font = Parts(*form).textDisplay->font();
+    const QFont font = parts(*form).textDisplay->font();
     EXPECT_EQ(font.family(), QStringLiteral("DejaVu Serif"));
     EXPECT_TRUE(font.italic());
     EXPECT_FALSE(font.bold());
     EXPECT_EQ(font.pointSize(), 60);
-    EXPECT_EQ(Parts(*form).countdown.TextColor(), "clLime");
+    EXPECT_EQ(parts(*form).countdown.textColor(), "clLime");
     EXPECT_EQ(form->textColor(), Lime);
-    EXPECT_EQ(Parts(*form).ledDisplay->BackColor(), Black);
+    EXPECT_EQ(parts(*form).ledDisplay->backColor(), Black);
 }
 
 TEST_F(FontDialogTest, DoubleClickOnTheFreeAreaThanks)
 {
-    Open();
-    OpenDialog([this](FontDialog& d) {
+    open();
+    openDialog([this](FontDialog& d) {
         QTest::mouseDClick(d.swatchHintLabel, Qt::LeftButton);
         QTest::mouseRelease(d.swatchHintLabel, Qt::LeftButton);
         EXPECT_TRUE(messages.empty()) << "a control is no free area";
@@ -328,11 +328,11 @@ TEST_F(FontDialogTest, DoubleClickOnTheFreeAreaThanks)
 
 TEST_F(FontDialogTest, EnterConfirmsNothingAndEscapeCancels)
 {
-    Open();
-    OpenDialog([](FontDialog& d) {
-        Retype(d.familyEdit, QStringLiteral("DejaVu Serif"));
-        Retype(d.styleEdit, QStringLiteral("斜体"));
-        Retype(d.sizeEdit, QStringLiteral("12"));
+    open();
+    openDialog([](FontDialog& d) {
+        retype(d.familyEdit, QStringLiteral("DejaVu Serif"));
+        retype(d.styleEdit, QStringLiteral("斜体"));
+        retype(d.sizeEdit, QStringLiteral("12"));
         // No button is the default: Enter in a field or a list leaves the dialog open.
         for (QWidget* control : std::initializer_list<QWidget*>{d.familyList, d.familyEdit, d.styleEdit, d.styleList, d.sizeEdit,
                                                                  d.sizeList}) {
@@ -346,7 +346,7 @@ TEST_F(FontDialogTest, EnterConfirmsNothingAndEscapeCancels)
         EXPECT_FALSE(d.isVisible()) << "Escape cancels";
         EXPECT_NE(d.result(), QDialog::Accepted);
     });
-    const QFont font = Parts(*form).textDisplay->font();
+    const QFont font = parts(*form).textDisplay->font();
     EXPECT_EQ(font.family(), QStringLiteral("宋体"));
     EXPECT_FALSE(font.italic());
     EXPECT_EQ(font.pointSize(), 60);
@@ -355,17 +355,17 @@ TEST_F(FontDialogTest, EnterConfirmsNothingAndEscapeCancels)
 
 TEST_F(FontDialogTest, EnterOnAFocusedButtonPressesThatButton)
 {
-    Open();
+    open();
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "确定" : "取消");
-        OpenDialog([ok](FontDialog& d) {
-            Retype(d.sizeEdit, QStringLiteral("12"));
+        openDialog([ok](FontDialog& d) {
+            retype(d.sizeEdit, QStringLiteral("12"));
             QPushButton* button = ok ? d.okButton : d.cancelButton;
             button->setFocus(Qt::TabFocusReason);
             QTest::keyClick(button, Qt::Key_Return);
             EXPECT_EQ(d.result() == QDialog::Accepted, ok);
         });
-        EXPECT_EQ(Parts(*form).textDisplay->font().pointSize(), ok ? 12 : 60);
+        EXPECT_EQ(parts(*form).textDisplay->font().pointSize(), ok ? 12 : 60);
     }
 }
 
@@ -379,16 +379,16 @@ TEST_F(FontDialogTest, SizeIsHeldAsAtStartUpSoTheSavedSizeIsTheShownOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        WriteIni({"labelfontsize=30"});
-        Open();
-        OpenDialog([&c](FontDialog& d) {
-            Retype(d.sizeEdit, QString::fromLatin1(c.typed));
+        writeIni({"labelfontsize=30"});
+        open();
+        openDialog([&c](FontDialog& d) {
+            retype(d.sizeEdit, QString::fromLatin1(c.typed));
             d.okButton->click();
         });
-        EXPECT_EQ(Parts(*form).textDisplay->font().pointSize(), c.shown);
+        EXPECT_EQ(parts(*form).textDisplay->font().pointSize(), c.shown);
         form->close();
-        EXPECT_TRUE(IniHasLine("labelfontsize=" + std::to_string(c.shown))) << IniBytes();
-        EXPECT_EQ(Parts(Open()).textDisplay->font().pointSize(), c.shown) << "the next start shows the same";
+        EXPECT_TRUE(iniHasLine("labelfontsize=" + std::to_string(c.shown))) << iniBytes();
+        EXPECT_EQ(parts(open()).textDisplay->font().pointSize(), c.shown) << "the next start shows the same";
         form->close();
     }
     EXPECT_TRUE(messages.empty());
@@ -399,8 +399,8 @@ TEST_F(FontDialogTest, TheWindowsChineseNamesAreListedAndTheCurrentRowsShown)
     // 宋体 and its kin are drawn in an installed face, so they are offered like installed ones.
     const QStringList mapped = [] {
         QStringList names;
-        for (const QString& name : WindowsChineseFontNames())
-            if (!ChineseFontSubstitutes(name).isEmpty())
+        for (const QString& name : windowsChineseFontNames())
+            if (!chineseFontSubstitutes(name).isEmpty())
                 names << name;
         return names;
     }();
@@ -412,19 +412,19 @@ TEST_F(FontDialogTest, TheWindowsChineseNamesAreListedAndTheCurrentRowsShown)
     } const cases[] = {{"60", "72"}, {"30", "30"}, {"21", "20"}, {"5", "8"}, {"1000", "72"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        WriteIni({std::string("labelfontsize=") + c.size});
-        Open();
-        OpenDialog([&](FontDialog& d) {
+        writeIni({std::string("labelfontsize=") + c.size});
+        open();
+        openDialog([&](FontDialog& d) {
             for (const QString& name : mapped)
                 EXPECT_EQ(d.familyList->findItems(name, Qt::MatchExactly).size(), 1) << name.toStdString();
-            EXPECT_EQ(Chosen(d.familyList), QStringLiteral("宋体"));
+            EXPECT_EQ(chosen(d.familyList), QStringLiteral("宋体"));
             const auto inView = [](const QListWidget* list, const QString& text) {
                 const auto found = list->findItems(text, Qt::MatchExactly);
                 return !found.isEmpty() && list->viewport()->rect().contains(list->visualItemRect(found.first()));
             };
             EXPECT_TRUE(inView(d.familyList, QStringLiteral("宋体")));
             EXPECT_TRUE(inView(d.sizeList, QString::fromLatin1(c.shownRow)));
-            EXPECT_EQ(Chosen(d.sizeList), d.sizeList->findItems(QString::fromLatin1(c.size), Qt::MatchExactly).isEmpty()
+            EXPECT_EQ(chosen(d.sizeList), d.sizeList->findItems(QString::fromLatin1(c.size), Qt::MatchExactly).isEmpty()
                                               ? QStringLiteral("(none)")
                                               : QString::fromLatin1(c.size))
                 << "a size not in the list is shown, not chosen";
@@ -436,8 +436,8 @@ TEST_F(FontDialogTest, TheWindowsChineseNamesAreListedAndTheCurrentRowsShown)
 
 TEST_F(FontDialogTest, ANameTooLongForTheListShowsWholeInATooltip)
 {
-    Open();
-    OpenDialog([](FontDialog& d) {
+    open();
+    openDialog([](FontDialog& d) {
         QListWidget* list = d.familyList;
         const auto toolTipAt = [list](QListWidgetItem* item) {
             list->scrollToItem(item);
@@ -465,15 +465,15 @@ TEST_F(FontDialogTest, AStoredBackgroundIsKeptUnlessAnotherIsPicked)
 {
     for (const bool pick : {false, true}) {
         SCOPED_TRACE(pick ? "picked" : "kept");
-        WriteIni({"backcolor=clBtnFace"});
-        Open();
-        OpenDialog([pick](FontDialog& d) {
-            EXPECT_EQ(d.backgroundColorSwatch->Color(), tavrin::ColorFromText("clBtnFace"));
+        writeIni({"backcolor=clBtnFace"});
+        open();
+        openDialog([pick](FontDialog& d) {
+            EXPECT_EQ(d.backgroundColorSwatch->color(), tavrin::colorFromText("clBtnFace"));
             if (pick)
-                PickColor(d.backgroundColorSwatch, Navy);
+                pickColor(d.backgroundColorSwatch, Navy);
             d.okButton->click();
         });
         form->close();
-        EXPECT_TRUE(IniHasLine(pick ? "backcolor=clNavy" : "backcolor=clBtnFace")) << IniBytes();
+        EXPECT_TRUE(iniHasLine(pick ? "backcolor=clNavy" : "backcolor=clBtnFace")) << iniBytes();
     }
 }

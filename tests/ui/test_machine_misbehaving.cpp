@@ -21,22 +21,22 @@ protected:
         qputenv("PULSE_SERVER", "unix:/nonexistent/tavrin-no-server");
     }
 
-    void WriteWave(const char* name, const std::string& bytes)
+    void writeWave(const char* name, const std::string& bytes)
     {
         std::filesystem::create_directories(dir / "wave");
-        TempDir::WriteBytes(dir / "wave" / name, bytes);
+        TempDir::writeBytes(dir / "wave" / name, bytes);
     }
-    static std::string GoodWave(const char* name)
+    static std::string goodWave(const char* name)
     {
-        const auto bytes = tavrin::SynthesiseCue(name);
+        const auto bytes = tavrin::synthesiseCue(name);
         return std::string(bytes.begin(), bytes.end());
     }
 
     // A whole countdown of three seconds through the real player: reminder at 2, end at 0.
-    void CountDownWith(SoundCuePlayer& player)
+    void countDownWith(SoundCuePlayer& player)
     {
-        WriteIni({"time=3", "oneover=2"});
-        form = std::make_unique<MainWindow>(IniPath(), player);
+        writeIni({"time=3", "oneover=2"});
+        form = std::make_unique<MainWindow>(iniPath(), player);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->start();
@@ -45,7 +45,7 @@ protected:
             QTest::qWait(20);
         }
         EXPECT_EQ(form->displayText(), QStringLiteral("0"));
-        EXPECT_FALSE(Parts(*form).tickTimer->Enabled());
+        EXPECT_FALSE(parts(*form).tickTimer->enabled());
         EXPECT_TRUE(messages.empty());
     }
 };
@@ -62,20 +62,20 @@ TEST_F(MachineMisbehavingTest, BrokenOrMissingEndCuesGiveTheDefaultAlertAndTheCo
         {"all three cues good (the control)",
          [this] {
              for (const char* name : {"start.wav", "warn.wav", "end.wav"})
-                 WriteWave(name, GoodWave(name));
+                 writeWave(name, goodWave(name));
          },
          false},
         {"no wave folder", [] {}},
         {"end.wav missing",
          [this] {
-             WriteWave("start.wav", GoodWave("start.wav"));
-             WriteWave("warn.wav", GoodWave("warn.wav"));
+             writeWave("start.wav", goodWave("start.wav"));
+             writeWave("warn.wav", goodWave("warn.wav"));
          }},
-        {"end.wav truncated", [this] { WriteWave("end.wav", GoodWave("end.wav").substr(0, 30)); }},
-        {"end.wav is no audio", [this] { WriteWave("end.wav", "[set]\r\ntime=60\r\n"); }},
+        {"end.wav truncated", [this] { writeWave("end.wav", goodWave("end.wav").substr(0, 30)); }},
+        {"end.wav is no audio", [this] { writeWave("end.wav", "[set]\r\ntime=60\r\n"); }},
         {"end.wav unreadable",
          [this] {
-             WriteWave("end.wav", GoodWave("end.wav"));
+             writeWave("end.wav", goodWave("end.wav"));
              ::chmod((dir / "wave" / "end.wav").c_str(), 0);
          }},
         {"end.wav is a folder", [this] { std::filesystem::create_directories(dir / "wave" / "end.wav"); }},
@@ -90,12 +90,12 @@ TEST_F(MachineMisbehavingTest, BrokenOrMissingEndCuesGiveTheDefaultAlertAndTheCo
         // What the end cue played (the cues before it may have been cut off before they began).
         std::mutex mutex;
         std::optional<SoundCuePlayer::Source> endSource;
-        player.Observe([&](const std::string& path, SoundCuePlayer::Source s) {
+        player.observe([&](const std::string& path, SoundCuePlayer::Source s) {
             std::lock_guard lock(mutex);
             if (path.ends_with("/end.wav"))
                 endSource = s;
         });
-        CountDownWith(player);
+        countDownWith(player);
         ASSERT_TRUE(QTest::qWaitFor([&] { std::lock_guard lock(mutex); return endSource.has_value(); }, 3000));
         const bool alerted = endSource == SoundCuePlayer::Source::Alert;
         // Root reads a file without read permission, so there it plays as a good one.
@@ -110,30 +110,30 @@ TEST_F(MachineMisbehavingTest, BrokenOrMissingEndCuesGiveTheDefaultAlertAndTheCo
 
 TEST_F(MachineMisbehavingTest, ASetIniThatIsAFolderGivesDefaultsAndTheWriteMessageAtClose)
 {
-    std::filesystem::create_directories(IniPath());
-    MainWindow& w = Open();
+    std::filesystem::create_directories(iniPath());
+    MainWindow& w = open();
     EXPECT_EQ(w.displayText(), QStringLiteral("60"));
     EXPECT_EQ(w.outerSize(), QSize(473, 149));
     EXPECT_TRUE(messages.empty());
     w.close();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("Unable to write to %1.").arg(QString::fromStdString(IniPath().string())));
-    EXPECT_TRUE(std::filesystem::is_directory(IniPath()));
+    EXPECT_EQ(messages[0].text, QStringLiteral("Unable to write to %1.").arg(QString::fromStdString(iniPath().string())));
+    EXPECT_TRUE(std::filesystem::is_directory(iniPath()));
 }
 
 // A read-only set.ini (and, for a user other than root, a read-only program folder): the old
 // file stays as it was and the close reports the write failure once.
 TEST_F(MachineMisbehavingTest, AReadOnlySettingsFileIsKeptAndTheCloseSaysSo)
 {
-    WriteIni({"time=5", "formwidth=500"});
-    const std::string before = IniBytes();
-    ::chmod(IniPath().c_str(), 0444);
-    MainWindow& w = Open();
+    writeIni({"time=5", "formwidth=500"});
+    const std::string before = iniBytes();
+    ::chmod(iniPath().c_str(), 0444);
+    MainWindow& w = open();
     EXPECT_EQ(w.displayText(), QStringLiteral("5"));
     w.close();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("Unable to write to %1.").arg(QString::fromStdString(IniPath().string())));
-    EXPECT_EQ(IniBytes(), before);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Unable to write to %1.").arg(QString::fromStdString(iniPath().string())));
+    EXPECT_EQ(iniBytes(), before);
 }
 
 TEST_F(MachineMisbehavingTest, AReadOnlyProgramFolderKeepsTheFileAndTheCloseSaysSo)
@@ -141,10 +141,10 @@ TEST_F(MachineMisbehavingTest, AReadOnlyProgramFolderKeepsTheFileAndTheCloseSays
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes into a read-only folder; the read-only file case covers the refusal";
     ::chmod(dir.path().c_str(), 0555);
-    MainWindow& w = Open();
+    MainWindow& w = open();
     w.close();
     ::chmod(dir.path().c_str(), 0755);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Unable to write to ")));
-    EXPECT_FALSE(std::filesystem::exists(IniPath()));
+    EXPECT_FALSE(std::filesystem::exists(iniPath()));
 }

@@ -18,41 +18,41 @@ const std::string SimSunGbk = "\xCB\xCE\xCC\xE5";
 
 TEST_F(MainWindowTest, FirstRunWithoutFileShowsTheDesignedWindow)
 {
-    MainWindow& w = Open();
+    MainWindow& w = open();
 
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tavrin- V1.1"));
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(w.frameGeometry().size(), QSize(473, 149));
-    EXPECT_EQ(Parts(w).textDisplay->geometry(), w.rect());
-    EXPECT_EQ(Parts(w).ledDisplay->geometry(), w.rect());
+    EXPECT_EQ(parts(w).textDisplay->geometry(), w.rect());
+    EXPECT_EQ(parts(w).ledDisplay->geometry(), w.rect());
 
-    EXPECT_TRUE(Parts(w).textDisplay->isVisible());
-    EXPECT_FALSE(Parts(w).ledDisplay->isVisible());
+    EXPECT_TRUE(parts(w).textDisplay->isVisible());
+    EXPECT_FALSE(parts(w).ledDisplay->isVisible());
     EXPECT_EQ(w.displayText(), QStringLiteral("60"));
-    EXPECT_EQ(Parts(w).ledDisplay->Caption(), QStringLiteral("60"));
+    EXPECT_EQ(parts(w).ledDisplay->caption(), QStringLiteral("60"));
 
-    const QFont font = Parts(w).textDisplay->font();
+    const QFont font = parts(w).textDisplay->font();
     EXPECT_EQ(font.pointSize(), 60);
     EXPECT_EQ(font.family(), QStringLiteral("宋体"));
     EXPECT_TRUE(font.bold());
     EXPECT_EQ(w.textColor(), Lime);
     EXPECT_EQ(w.windowColor(), Black);
-    EXPECT_EQ(Parts(w).ledDisplay->SegOnColor(), Lime);
-    EXPECT_EQ(Parts(w).ledDisplay->SegOffColor(), Black);
-    EXPECT_EQ(Parts(w).ledDisplay->BackColor(), Black);
+    EXPECT_EQ(parts(w).ledDisplay->segOnColor(), Lime);
+    EXPECT_EQ(parts(w).ledDisplay->segOffColor(), Black);
+    EXPECT_EQ(parts(w).ledDisplay->backColor(), Black);
 
-    EXPECT_FALSE(Parts(w).tickTimer->Enabled());
-    EXPECT_EQ(Parts(w).tickTimer->Interval(), 1000);
+    EXPECT_FALSE(parts(w).tickTimer->enabled());
+    EXPECT_EQ(parts(w).tickTimer->interval(), 1000);
     EXPECT_TRUE(cues.played.empty());
     EXPECT_TRUE(messages.empty());
-    EXPECT_FALSE(std::filesystem::exists(IniPath())) << "nothing is written before the close";
+    EXPECT_FALSE(std::filesystem::exists(iniPath())) << "nothing is written before the close";
 }
 
 TEST_F(MainWindowTest, CloseOnFirstRunWritesTheSevenAppearanceKeys)
 {
-    Open().close();
+    open().close();
 
-    EXPECT_EQ(IniBytes(), "[set]\r\n"
+    EXPECT_EQ(iniBytes(), "[set]\r\n"
                           "formwidth=473\r\n"
                           "formheight=149\r\n"
                           "labelfontsize=60\r\n"
@@ -66,20 +66,20 @@ TEST_F(MainWindowTest, CloseOnFirstRunWritesTheSevenAppearanceKeys)
 TEST_F(MainWindowTest, AppearanceRoundTripsThroughTheFile)
 {
     // The colour texts are written back as read, the background as the name of its value.
-    WriteIni({"showled=0", "time=300", "oneover=30", "formwidth=0x258", "formheight=$C8", "labelfontsize=40",
+    writeIni({"showled=0", "time=300", "oneover=30", "formwidth=0x258", "formheight=$C8", "labelfontsize=40",
               "labelfontname=DejaVu Sans", "labelfontcolor=$0000FFFF", "labelfontonecolor=CLAQUA",
               "backcolor=$00000080"});
-    MainWindow& w = Open();
+    MainWindow& w = open();
 
     EXPECT_EQ(w.frameGeometry().size(), QSize(600, 200));
-    EXPECT_EQ(Parts(w).textDisplay->font().pointSize(), 40);
-    EXPECT_EQ(Parts(w).textDisplay->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(parts(w).textDisplay->font().pointSize(), 40);
+    EXPECT_EQ(parts(w).textDisplay->font().family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(w.textColor(), QColor(255, 255, 0));
     EXPECT_EQ(w.windowColor(), QColor(128, 0, 0));
     EXPECT_EQ(w.displayText(), QStringLiteral("05:00"));
     w.close();
 
-    EXPECT_EQ(IniBytes(), "[set]\r\n"
+    EXPECT_EQ(iniBytes(), "[set]\r\n"
                           "showled=0\r\n"
                           "time=300\r\n"
                           "oneover=30\r\n"
@@ -107,20 +107,20 @@ TEST_F(MainWindowTest, BackgroundIsSavedAsTheColourTextOfTheValueRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        WriteIni({std::string("backcolor=") + c.stored});
-        Open().close();
-        const std::string ini = IniBytes();
+        writeIni({std::string("backcolor=") + c.stored});
+        open().close();
+        const std::string ini = iniBytes();
         EXPECT_NE(ini.find(std::string("\nbackcolor=") + c.saved + "\r\n"), std::string::npos) << ini;
         // And the next start reads back what was saved.
-        Open().close();
-        EXPECT_EQ(IniBytes(), ini);
+        open().close();
+        EXPECT_EQ(iniBytes(), ini);
     }
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainWindowTest, ReopeningKeepsTheSizeTheUserGaveIt)
 {
-    MainWindow& first = Open();
+    MainWindow& first = open();
     first.resize(520, 180);
     first.move(10, 20);
     const QSize outer = first.frameGeometry().size();
@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, ReopeningKeepsTheSizeTheUserGaveIt)
 
     // The outer size, frame included, comes back unchanged however often the program runs.
     for (int run = 0; run < 3; ++run) {
-        MainWindow& w = Open();
+        MainWindow& w = open();
         EXPECT_EQ(w.frameGeometry().size(), outer) << "run " << run;
         EXPECT_EQ(w.size(), QSize(520, 180)) << "run " << run;
         EXPECT_EQ(w.pos().x(), 290) << "the position is not kept";
@@ -141,37 +141,37 @@ TEST_F(MainWindowTest, ReopeningKeepsTheSizeTheUserGaveIt)
 TEST_F(MainWindowTest, AStretchedWindowIsSavedAsItWasAndHeldAtTheNextStart)
 {
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
-    MainWindow& first = Open();
+    MainWindow& first = open();
     first.resize(screen.width() * 3, 180);
     const int stretched = first.frameGeometry().width();
     first.close();
-    EXPECT_NE(IniBytes().find("formwidth=" + std::to_string(stretched) + "\r\n"), std::string::npos) << IniBytes();
+    EXPECT_NE(iniBytes().find("formwidth=" + std::to_string(stretched) + "\r\n"), std::string::npos) << iniBytes();
 
-    MainWindow& again = Open();
+    MainWindow& again = open();
     EXPECT_LE(again.frameGeometry().width(), screen.width());
     again.close();
 }
 
 TEST_F(MainWindowTest, ShowLedStartsWithTheLedDisplayOnTheSharedBackground)
 {
-    WriteIni({"showled=1", "time=45", "backcolor=clNavy", "labelfontcolor=clYellow"});
-    MainWindow& w = Open();
+    writeIni({"showled=1", "time=45", "backcolor=clNavy", "labelfontcolor=clYellow"});
+    MainWindow& w = open();
 
-    EXPECT_TRUE(Parts(w).ledDisplay->isVisible());
-    EXPECT_FALSE(Parts(w).textDisplay->isVisible());
-    EXPECT_EQ(Parts(w).ledDisplay->Caption(), QStringLiteral("45"));
+    EXPECT_TRUE(parts(w).ledDisplay->isVisible());
+    EXPECT_FALSE(parts(w).textDisplay->isVisible());
+    EXPECT_EQ(parts(w).ledDisplay->caption(), QStringLiteral("45"));
     EXPECT_EQ(w.displayText(), QStringLiteral("45"));
-    EXPECT_EQ(Parts(w).ledDisplay->SegOnColor(), QColor(255, 255, 0));
-    EXPECT_EQ(Parts(w).ledDisplay->SegOffColor(), Navy);
-    EXPECT_EQ(Parts(w).ledDisplay->BackColor(), Navy);
+    EXPECT_EQ(parts(w).ledDisplay->segOnColor(), QColor(255, 255, 0));
+    EXPECT_EQ(parts(w).ledDisplay->segOffColor(), Navy);
+    EXPECT_EQ(parts(w).ledDisplay->backColor(), Navy);
     EXPECT_EQ(w.windowColor(), Navy);
 }
 
 TEST_F(MainWindowTest, InvalidCountingColourIsReportedAtCreationAndAgainAtTheFirstShowing)
 {
-    WriteIni({"time=61", "formwidth=500", "labelfontsize=30", "labelfontcolor=lime", "labelfontonecolor=clBlue",
+    writeIni({"time=61", "formwidth=500", "labelfontsize=30", "labelfontcolor=lime", "labelfontonecolor=clBlue",
               "backcolor=clNavy"});
-    MainWindow& w = Open();
+    MainWindow& w = open();
 
     const QString report = QStringLiteral("'lime' is not a valid integer value.");
     ASSERT_EQ(messages.size(), 2u);
@@ -182,39 +182,39 @@ TEST_F(MainWindowTest, InvalidCountingColourIsReportedAtCreationAndAgainAtTheFir
     }
     // Reading the settings stopped at the colour: what came before it holds, what came after keeps the design.
     EXPECT_EQ(w.frameGeometry().width(), 500);
-    EXPECT_EQ(Parts(w).textDisplay->font().pointSize(), 30);
-    EXPECT_EQ(Parts(w).countdown.TextColor(), "lime");
-    EXPECT_EQ(Parts(w).countdown.ReminderColor(), "");
-    EXPECT_EQ(Parts(w).ledDisplay->BackColor(), Black);
+    EXPECT_EQ(parts(w).textDisplay->font().pointSize(), 30);
+    EXPECT_EQ(parts(w).countdown.textColor(), "lime");
+    EXPECT_EQ(parts(w).countdown.reminderColor(), "");
+    EXPECT_EQ(parts(w).ledDisplay->backColor(), Black);
     // loadCountdown failed at its colours, after the display was loaded.
     EXPECT_EQ(w.displayText(), QStringLiteral("01:01"));
-    EXPECT_TRUE(Parts(w).textDisplay->isVisible());
-    EXPECT_FALSE(Parts(w).tickTimer->Enabled());
+    EXPECT_TRUE(parts(w).textDisplay->isVisible());
+    EXPECT_FALSE(parts(w).tickTimer->enabled());
 }
 
 TEST_F(MainWindowTest, InvalidBackgroundIsReportedOnceAndTheCountdownLoads)
 {
-    WriteIni({"backcolor=navy"});
-    MainWindow& w = Open();
+    writeIni({"backcolor=navy"});
+    MainWindow& w = open();
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("'navy' is not a valid integer value."));
-    EXPECT_EQ(Parts(w).countdown.ReminderColor(), "clred");
+    EXPECT_EQ(parts(w).countdown.reminderColor(), "clred");
     EXPECT_EQ(w.displayText(), QStringLiteral("60"));
     EXPECT_EQ(w.textColor(), Lime);
 }
 
 TEST_F(MainWindowTest, RefusedWriteAtCloseIsReportedAndTheWindowStillCloses)
 {
-    MainWindow& w = Open();
+    MainWindow& w = open();
     // A folder in the file's place refuses every write, also for root.
-    std::filesystem::create_directory(IniPath());
+    std::filesystem::create_directory(iniPath());
     w.close();
 
     EXPECT_FALSE(w.isVisible());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
-    EXPECT_EQ(messages[0].text, QString::fromStdString("Unable to write to " + IniPath().string() + "."));
+    EXPECT_EQ(messages[0].text, QString::fromStdString("Unable to write to " + iniPath().string() + "."));
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
 }
 
@@ -222,9 +222,9 @@ TEST_F(MainWindowTest, RefusedWriteAtCloseIsReportedAndTheWindowStillCloses)
 // or once the close is over, only ends the program: no second attempt, no second box.
 TEST_F(MainWindowTest, QuitRequestsDuringAndAfterTheCloseDoNotWriteAgain)
 {
-    MainWindow& w = Open();
-    std::filesystem::create_directory(IniPath()); // refuses every write, also for root
-    SetMessageSink([this](const QString& caption, const QString& text, QMessageBox::Icon icon) {
+    MainWindow& w = open();
+    std::filesystem::create_directory(iniPath()); // refuses every write, also for root
+    setMessageSink([this](const QString& caption, const QString& text, QMessageBox::Icon icon) {
         messages.push_back({caption, text, icon, false});
         if (messages.size() == 1)
             form->closeOnRequest(); // while the box is up
@@ -235,13 +235,13 @@ TEST_F(MainWindowTest, QuitRequestsDuringAndAfterTheCloseDoNotWriteAgain)
         w.closeOnRequest();
 
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QString::fromStdString("Unable to write to " + IniPath().string() + "."));
+    EXPECT_EQ(messages[0].text, QString::fromStdString("Unable to write to " + iniPath().string() + "."));
 }
 
 TEST_F(MainWindowTest, LoadCountdownIsRunOnTheFirstShowingOnly)
 {
-    WriteIni({"time=30"});
-    MainWindow& w = Open();
+    writeIni({"time=30"});
+    MainWindow& w = open();
     w.tick();
     ASSERT_EQ(w.displayText(), QStringLiteral("29"));
 

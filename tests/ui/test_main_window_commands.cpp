@@ -9,14 +9,14 @@ namespace {
 const QColor Lime(0, 255, 0);
 const QColor Red(255, 0, 0);
 
-void DoubleClick(QWidget* display)
+void doubleClick(QWidget* display)
 {
     QTest::mouseDClick(display, Qt::LeftButton);
     // Qt 6.4 leaves the button recorded as held after mouseDClick.
     QTest::mouseRelease(display, Qt::LeftButton);
 }
 
-void Ticks(MainWindow& w, int n)
+void ticks(MainWindow& w, int n)
 {
     for (int i = 0; i < n; ++i)
         w.tick();
@@ -47,11 +47,11 @@ class KeySequenceTest : public MainWindowTest, public ::testing::WithParamInterf
 TEST_P(KeySequenceTest, OnePressAndRelease)
 {
     const KeyCase& c = GetParam();
-    WriteIni({"time=60"});
-    MainWindow& w = OpenActive();
+    writeIni({"time=60"});
+    MainWindow& w = openActive();
     if (c.startTicks > 0) {
         w.start();
-        Ticks(w, c.startTicks);
+        ticks(w, c.startTicks);
         if (c.pausedBefore)
             w.pause();
     }
@@ -60,8 +60,8 @@ TEST_P(KeySequenceTest, OnePressAndRelease)
     QTest::keyClick(&w, c.key, c.modifiers);
 
     EXPECT_EQ(cues.played, c.cuesFromKey);
-    EXPECT_EQ(Running(), c.runningAfter);
-    EXPECT_EQ(Display(), QString::fromUtf8(c.displayAfter));
+    EXPECT_EQ(running(), c.runningAfter);
+    EXPECT_EQ(display(), QString::fromUtf8(c.displayAfter));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tavrin- V1.1"));
 }
 
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowTest, HeldF1StartsOnceOnTheFinalRelease)
 {
-    MainWindow& w = OpenActive();
+    MainWindow& w = openActive();
     QTest::simulateEvent(&w, true, Qt::Key_F1, Qt::NoModifier, {}, false);
     for (int i = 0; i < 5; ++i) {
         QTest::simulateEvent(&w, false, Qt::Key_F1, Qt::NoModifier, {}, true);
@@ -94,29 +94,29 @@ TEST_F(MainWindowTest, HeldF1StartsOnceOnTheFinalRelease)
     EXPECT_EQ(cues.played, Cues{"start.wav"}) << "only the first press runs the shortcut";
     QTest::simulateEvent(&w, false, Qt::Key_F1, Qt::NoModifier, {}, false);
     EXPECT_EQ(cues.played, (Cues{"start.wav", "start.wav"}));
-    EXPECT_TRUE(Running());
+    EXPECT_TRUE(running());
 }
 
 TEST_F(MainWindowTest, F10PutsTheContactLineIntoTheCaptionOnly)
 {
-    MainWindow& w = OpenActive();
+    MainWindow& w = openActive();
     QTest::keyClick(&w, Qt::Key_F10);
 
     EXPECT_NE(w.windowTitle(), QStringLiteral("Tavrin- V1.1"));
     EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("Tavrin")));
     EXPECT_FALSE(w.windowTitle().contains(QStringLiteral("http")));
     EXPECT_TRUE(cues.played.empty());
-    EXPECT_FALSE(Running());
-    EXPECT_EQ(Display(), QStringLiteral("60"));
+    EXPECT_FALSE(running());
+    EXPECT_EQ(display(), QStringLiteral("60"));
 }
 
 TEST_F(MainWindowTest, KeyUpTestsAreIndependentVirtualKeyCodes)
 {
-    MainWindow& w = Open();
+    MainWindow& w = open();
     w.keyUp(112);
-    EXPECT_TRUE(Running());
+    EXPECT_TRUE(running());
     w.keyUp(113);
-    EXPECT_FALSE(Running());
+    EXPECT_FALSE(running());
     w.keyUp(0x70 + 100); // not a key it knows
     EXPECT_EQ(cues.played, Cues{"start.wav"});
 }
@@ -143,22 +143,22 @@ class DoubleClickTest : public MainWindowTest, public ::testing::WithParamInterf
 TEST_P(DoubleClickTest, OnTheVisibleDisplay)
 {
     const DblClickCase& c = GetParam();
-    WriteIni(c.ini);
-    MainWindow& w = Open();
+    writeIni(c.ini);
+    MainWindow& w = open();
     if (c.ticksRunning >= 0) {
         w.start();
-        Ticks(w, c.ticksRunning);
+        ticks(w, c.ticksRunning);
         if (c.pause)
             w.pause();
     }
     cues.played.clear();
 
-    DoubleClick(Parts(w).textDisplay->isVisible() ? static_cast<QWidget*>(Parts(w).textDisplay) : Parts(w).ledDisplay);
+    doubleClick(parts(w).textDisplay->isVisible() ? static_cast<QWidget*>(parts(w).textDisplay) : parts(w).ledDisplay);
 
     EXPECT_EQ(cues.played, c.cues);
-    EXPECT_EQ(Running(), c.runningAfter);
-    EXPECT_EQ(Display(), QString::fromUtf8(c.displayAfter));
-    EXPECT_EQ(Parts(w).ledDisplay->Caption(), Display());
+    EXPECT_EQ(running(), c.runningAfter);
+    EXPECT_EQ(display(), QString::fromUtf8(c.displayAfter));
+    EXPECT_EQ(parts(w).ledDisplay->caption(), display());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,39 +195,39 @@ TEST_F(MainWindowTest, OnlyALeftDoubleClickStartsPausesOrRestarts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteIni({c.led ? "showled=1" : "showled=0", "time=3"});
-        MainWindow& w = Open();
+        writeIni({c.led ? "showled=1" : "showled=0", "time=3"});
+        MainWindow& w = open();
         if (c.ended) {
             w.start();
-            Ticks(w, 3);
+            ticks(w, 3);
         }
         cues.played.clear();
-        const QString before = Display();
+        const QString before = display();
 
-        QWidget* display = c.led ? static_cast<QWidget*>(Parts(w).ledDisplay) : Parts(w).textDisplay;
-        QTest::mouseDClick(display, c.button);
-        QTest::mouseRelease(display, c.button);
+        QWidget* clicked = c.led ? static_cast<QWidget*>(parts(w).ledDisplay) : parts(w).textDisplay;
+        QTest::mouseDClick(clicked, c.button);
+        QTest::mouseRelease(clicked, c.button);
 
-        EXPECT_EQ(Running(), c.acts);
+        EXPECT_EQ(running(), c.acts);
         const Cues played = c.acts && c.ended ? Cues{"start.wav"} : Cues{};
         EXPECT_EQ(cues.played, played);
         if (!c.acts) {
-            EXPECT_EQ(Display(), before);
+            EXPECT_EQ(display(), before);
         }
     }
 }
 
 TEST_F(MainWindowTest, PausedAndResumedCountdownStaysInStep)
 {
-    WriteIni({"time=15", "oneover=5"});
-    MainWindow& w = Open();
+    writeIni({"time=15", "oneover=5"});
+    MainWindow& w = open();
     w.start();
-    Ticks(w, 4);
-    DoubleClick(Parts(w).textDisplay);
-    DoubleClick(Parts(w).textDisplay);
-    Ticks(w, 6);
-    EXPECT_EQ(Display(), QStringLiteral("5"));
-    EXPECT_EQ(Parts(w).countdown.RemainingSeconds(), 5);
+    ticks(w, 4);
+    doubleClick(parts(w).textDisplay);
+    doubleClick(parts(w).textDisplay);
+    ticks(w, 6);
+    EXPECT_EQ(display(), QStringLiteral("5"));
+    EXPECT_EQ(parts(w).countdown.remainingSeconds(), 5);
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav"}));
 }
 
@@ -235,53 +235,53 @@ TEST_F(MainWindowTest, PausedAndResumedCountdownStaysInStep)
 
 TEST_F(MainWindowTest, ReminderColourComesAtOneOverAndResetRestoresTheCountingColour)
 {
-    WriteIni({"time=12", "oneover=10", "showled=0"});
-    MainWindow& w = Open();
+    writeIni({"time=12", "oneover=10", "showled=0"});
+    MainWindow& w = open();
     w.start();
 
     w.tick();
-    EXPECT_EQ(Display(), QStringLiteral("11"));
+    EXPECT_EQ(display(), QStringLiteral("11"));
     EXPECT_EQ(w.textColor(), Lime);
 
     w.tick();
-    EXPECT_EQ(Display(), QStringLiteral("10"));
+    EXPECT_EQ(display(), QStringLiteral("10"));
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav"}));
     EXPECT_EQ(w.textColor(), Red);
-    EXPECT_EQ(Parts(w).ledDisplay->SegOnColor(), Red);
-    EXPECT_TRUE(Running());
+    EXPECT_EQ(parts(w).ledDisplay->segOnColor(), Red);
+    EXPECT_TRUE(running());
 
     QTest::keyClick(&w, Qt::Key_F3);
-    EXPECT_EQ(Display(), QStringLiteral("12"));
+    EXPECT_EQ(display(), QStringLiteral("12"));
     EXPECT_EQ(w.textColor(), Lime);
-    EXPECT_EQ(Parts(w).ledDisplay->SegOnColor(), Lime);
-    EXPECT_FALSE(Running());
+    EXPECT_EQ(parts(w).ledDisplay->segOnColor(), Lime);
+    EXPECT_FALSE(running());
 }
 
 TEST_F(MainWindowTest, CountdownEndsWithTheEndCueAndStops)
 {
-    WriteIni({"time=61", "oneover=10"});
-    MainWindow& w = Open();
+    writeIni({"time=61", "oneover=10"});
+    MainWindow& w = open();
     w.start();
     w.tick();
-    EXPECT_EQ(Display(), QStringLiteral("01:00"));
+    EXPECT_EQ(display(), QStringLiteral("01:00"));
     w.tick();
-    EXPECT_EQ(Display(), QStringLiteral("00:59"));
-    Ticks(w, 59);
-    EXPECT_EQ(Display(), QStringLiteral("00:00"));
-    EXPECT_EQ(Parts(w).ledDisplay->Caption(), QStringLiteral("00:00"));
+    EXPECT_EQ(display(), QStringLiteral("00:59"));
+    ticks(w, 59);
+    EXPECT_EQ(display(), QStringLiteral("00:00"));
+    EXPECT_EQ(parts(w).ledDisplay->caption(), QStringLiteral("00:00"));
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav", "end.wav"}));
-    EXPECT_FALSE(Running());
+    EXPECT_FALSE(running());
 }
 
 TEST_F(MainWindowTest, ReminderAtZeroFollowsTheEndCue)
 {
-    WriteIni({"time=2", "oneover=0"});
-    MainWindow& w = Open();
+    writeIni({"time=2", "oneover=0"});
+    MainWindow& w = open();
     w.start();
-    Ticks(w, 2);
+    ticks(w, 2);
     EXPECT_EQ(cues.played, (Cues{"start.wav", "end.wav", "warn.wav"}));
     EXPECT_EQ(w.textColor(), Red);
-    EXPECT_FALSE(Running());
+    EXPECT_FALSE(running());
 }
 
 TEST_F(MainWindowTest, StartOnAnEndedCountdownShowsTheConfiguredTimeAndCountsItWhole)
@@ -295,28 +295,28 @@ TEST_F(MainWindowTest, StartOnAnEndedCountdownShowsTheConfiguredTimeAndCountsItW
         {"time=61", {"01:01", "01:00", "00:59"}},
     };
     for (const auto& [name, start] : std::initializer_list<std::pair<const char*, std::function<void(MainWindow&)>>>{
-             {"menu", [](MainWindow& w) { Parts(w).startAction->trigger(); }},
+             {"menu", [](MainWindow& w) { parts(w).startAction->trigger(); }},
              {"F1", [](MainWindow& w) { QTest::keyClick(&w, Qt::Key_F1); }}}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(name) + " " + c.time);
-            WriteIni({c.time});
-            MainWindow& w = OpenActive();
+            writeIni({c.time});
+            MainWindow& w = openActive();
             w.start();
-            while (Running())
+            while (running())
                 w.tick();
-            ASSERT_TRUE(tavrin::IsEndValue(Display().toStdString()));
+            ASSERT_TRUE(tavrin::isEndValue(display().toStdString()));
             cues.played.clear();
 
             start(w);
-            EXPECT_EQ(Display(), c.shown[0]);
-            EXPECT_EQ(Parts(w).ledDisplay->Caption(), c.shown[0]);
-            EXPECT_TRUE(Running());
+            EXPECT_EQ(display(), c.shown[0]);
+            EXPECT_EQ(parts(w).ledDisplay->caption(), c.shown[0]);
+            EXPECT_TRUE(running());
             // The menu plays the cue once; F1 once on the press and once more on the release.
             const Cues played = std::string(name) == "F1" ? Cues{"start.wav", "start.wav"} : Cues{"start.wav"};
             EXPECT_EQ(cues.played, played);
             for (std::size_t i = 1; i < c.shown.size(); ++i) {
                 w.tick();
-                EXPECT_EQ(Display(), c.shown[i]) << "tick " << i;
+                EXPECT_EQ(display(), c.shown[i]) << "tick " << i;
             }
             form.reset();
         }
@@ -325,19 +325,19 @@ TEST_F(MainWindowTest, StartOnAnEndedCountdownShowsTheConfiguredTimeAndCountsItW
 
 TEST_F(MainWindowTest, StartAfterTheEndCountsTheWholeLengthAgain)
 {
-    WriteIni({"time=3"});
-    MainWindow& w = Open();
+    writeIni({"time=3"});
+    MainWindow& w = open();
     w.start();
-    Ticks(w, 3);
-    ASSERT_EQ(Display(), QStringLiteral("0"));
+    ticks(w, 3);
+    ASSERT_EQ(display(), QStringLiteral("0"));
 
     w.start();
-    Ticks(w, 2);
-    EXPECT_EQ(Display(), QStringLiteral("1"));
-    EXPECT_TRUE(Running());
+    ticks(w, 2);
+    EXPECT_EQ(display(), QStringLiteral("1"));
+    EXPECT_TRUE(running());
     w.tick();
-    EXPECT_EQ(Display(), QStringLiteral("0"));
-    EXPECT_FALSE(Running());
+    EXPECT_EQ(display(), QStringLiteral("0"));
+    EXPECT_FALSE(running());
     EXPECT_EQ(cues.played, (Cues{"start.wav", "end.wav", "start.wav", "end.wav"}));
 }
 
@@ -345,12 +345,12 @@ TEST_F(MainWindowTest, StartWithNothingToCountShowsTheValueAndStaysStopped)
 {
     for (const char* time : {"time=0", "time=-5", "time=-61"}) {
         SCOPED_TRACE(time);
-        WriteIni({time});
-        MainWindow& w = Open();
-        const QString loaded = Display();
-        Parts(w).startAction->trigger();
-        EXPECT_FALSE(Running());
-        EXPECT_EQ(Display(), loaded);
+        writeIni({time});
+        MainWindow& w = open();
+        const QString loaded = display();
+        parts(w).startAction->trigger();
+        EXPECT_FALSE(running());
+        EXPECT_EQ(display(), loaded);
         EXPECT_EQ(cues.played, Cues{"start.wav"});
         cues.played.clear();
     }
@@ -361,8 +361,8 @@ TEST_F(MainWindowTest, StartWithNothingToCountShowsTheValueAndStaysStopped)
 // timer stopped before the box opens.
 TEST_F(MainWindowTest, InvalidReminderColourFailsTheReminderTick)
 {
-    WriteIni({"time=12", "oneover=11", "labelfontonecolor=rosso"});
-    MainWindow& w = Open();
+    writeIni({"time=12", "oneover=11", "labelfontonecolor=rosso"});
+    MainWindow& w = open();
     w.start();
     w.tick();
 
@@ -372,46 +372,46 @@ TEST_F(MainWindowTest, InvalidReminderColourFailsTheReminderTick)
     EXPECT_EQ(messages[0].text, QStringLiteral("设置时间错误。"));
     EXPECT_EQ(messages[0].icon, QMessageBox::NoIcon);
     EXPECT_FALSE(messages[0].timerEnabled) << "ticks would pile up boxes under the open one";
-    EXPECT_FALSE(Running());
-    EXPECT_EQ(Display(), QStringLiteral("11"));
+    EXPECT_FALSE(running());
+    EXPECT_EQ(display(), QStringLiteral("11"));
     EXPECT_EQ(w.textColor(), Lime);
 }
 
 TEST_F(MainWindowTest, FailedReloadOfAnEndedCountdownIsReportedOnceAndStopsTheTimer)
 {
     const std::pair<const char*, std::function<void(MainWindow&)>> ways[] = {
-        {"Start", [](MainWindow& w) { Parts(w).startAction->trigger(); }},
+        {"Start", [](MainWindow& w) { parts(w).startAction->trigger(); }},
         // However the timer came to run, a tick that finds the end value reloads too; emitted as
         // the timer delivers it, so the error report catches the failure.
         {"tick", [](MainWindow& w) {
-             Parts(w).tickTimer->SetEnabled(true);
-             emit Parts(w).tickTimer->timeout();
+             parts(w).tickTimer->setEnabled(true);
+             emit parts(w).tickTimer->timeout();
          }},
     };
     for (const auto& [name, reload] : ways) {
         SCOPED_TRACE(name);
         messages.clear();
-        WriteIni({"time=2"});
-        MainWindow& w = Open();
+        writeIni({"time=2"});
+        MainWindow& w = open();
         w.start();
-        Ticks(w, 2);
-        Parts(w).countdown.SetTextColor("verde");
+        ticks(w, 2);
+        parts(w).countdown.setTextColor("verde");
         reload(w);
 
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, QStringLiteral("'verde' is not a valid integer value."));
         EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
-        EXPECT_FALSE(Running());
+        EXPECT_FALSE(running());
     }
 }
 
 TEST_F(MainWindowTest, ReportedFailureStopsTheCommandAtItsFailingStep)
 {
-    WriteIni({"time=20"});
-    MainWindow& w = OpenActive();
+    writeIni({"time=20"});
+    MainWindow& w = openActive();
     w.start();
-    Ticks(w, 3);
-    Parts(w).countdown.SetTextColor("abc");
+    ticks(w, 3);
+    parts(w).countdown.setTextColor("abc");
 
     QTest::keyClick(&w, Qt::Key_F3);
 
@@ -419,17 +419,17 @@ TEST_F(MainWindowTest, ReportedFailureStopsTheCommandAtItsFailingStep)
     EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
     EXPECT_EQ(messages[0].text, QStringLiteral("'abc' is not a valid integer value."));
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
-    EXPECT_FALSE(Running());
-    EXPECT_EQ(Display(), QStringLiteral("20")) << "the reload got as far as the display";
+    EXPECT_FALSE(running());
+    EXPECT_EQ(display(), QStringLiteral("20")) << "the reload got as far as the display";
 }
 
 // ---- The menu ---------------------------------------------------------------------------
 
 TEST_F(MainWindowTest, MenuHoldsTheNineItemsInOrder)
 {
-    MainWindow& w = Open();
-    const QList<QAction*> items = Parts(w).contextMenu->actions();
-    const std::vector<QAction*> expected{Parts(w).startAction, Parts(w).pauseAction, Parts(w).resetAction, Parts(w).editTimeAction, Parts(w).editFontAction, Parts(w).borderlessAction, Parts(w).transparentAction, Parts(w).menuSeparator, Parts(w).quitAction};
+    MainWindow& w = open();
+    const QList<QAction*> items = parts(w).contextMenu->actions();
+    const std::vector<QAction*> expected{parts(w).startAction, parts(w).pauseAction, parts(w).resetAction, parts(w).editTimeAction, parts(w).editFontAction, parts(w).borderlessAction, parts(w).transparentAction, parts(w).menuSeparator, parts(w).quitAction};
     ASSERT_EQ(items.size(), qsizetype(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(items[qsizetype(i)], expected[i]) << i;
@@ -437,82 +437,82 @@ TEST_F(MainWindowTest, MenuHoldsTheNineItemsInOrder)
     const QStringList captions{"开始倒时", "暂停倒时", "复位计时", "设置时间", "设置字体", "无边框", "窗口透明", "", "退出"};
     for (qsizetype i = 0; i < items.size(); ++i)
         EXPECT_EQ(items[i]->text(), captions[i]) << i;
-    EXPECT_TRUE(Parts(w).menuSeparator->isSeparator());
-    EXPECT_EQ(Parts(w).startAction->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(Parts(w).pauseAction->shortcut(), QKeySequence(Qt::Key_F2));
-    EXPECT_EQ(Parts(w).resetAction->shortcut(), QKeySequence(Qt::Key_F3));
-    for (QAction* a : {Parts(w).editTimeAction, Parts(w).editFontAction, Parts(w).borderlessAction, Parts(w).transparentAction, Parts(w).quitAction})
+    EXPECT_TRUE(parts(w).menuSeparator->isSeparator());
+    EXPECT_EQ(parts(w).startAction->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(parts(w).pauseAction->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(parts(w).resetAction->shortcut(), QKeySequence(Qt::Key_F3));
+    for (QAction* a : {parts(w).editTimeAction, parts(w).editFontAction, parts(w).borderlessAction, parts(w).transparentAction, parts(w).quitAction})
         EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
-    EXPECT_TRUE(Parts(w).borderlessAction->isCheckable() && !Parts(w).borderlessAction->isChecked());
-    EXPECT_TRUE(Parts(w).transparentAction->isCheckable() && !Parts(w).transparentAction->isChecked());
+    EXPECT_TRUE(parts(w).borderlessAction->isCheckable() && !parts(w).borderlessAction->isChecked());
+    EXPECT_TRUE(parts(w).transparentAction->isCheckable() && !parts(w).transparentAction->isChecked());
 }
 
 TEST_F(MainWindowTest, FontItemIsShownInTextModeOnly)
 {
     for (const bool led : {false, true}) {
-        WriteIni({led ? "showled=1" : "showled=0"});
-        MainWindow& w = Open();
+        writeIni({led ? "showled=1" : "showled=0"});
+        MainWindow& w = open();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w.mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(led ? static_cast<QWidget*>(Parts(w).ledDisplay) : Parts(w).textDisplay, &event);
-        ASSERT_TRUE(Parts(w).contextMenu->isVisible()) << "led " << led;
-        EXPECT_EQ(Parts(w).editFontAction->isVisible(), !led) << "led " << led;
-        Parts(w).contextMenu->close();
+        QApplication::sendEvent(led ? static_cast<QWidget*>(parts(w).ledDisplay) : parts(w).textDisplay, &event);
+        ASSERT_TRUE(parts(w).contextMenu->isVisible()) << "led " << led;
+        EXPECT_EQ(parts(w).editFontAction->isVisible(), !led) << "led " << led;
+        parts(w).contextMenu->close();
         form.reset();
     }
 }
 
 TEST_F(MainWindowTest, MenuCommandsRunTheirHandlers)
 {
-    WriteIni({"time=30"});
-    MainWindow& w = Open();
-    Parts(w).startAction->trigger();
-    EXPECT_TRUE(Running());
-    Ticks(w, 2);
-    Parts(w).pauseAction->trigger();
-    EXPECT_FALSE(Running());
-    Parts(w).resetAction->trigger();
-    EXPECT_EQ(Display(), QStringLiteral("30"));
+    writeIni({"time=30"});
+    MainWindow& w = open();
+    parts(w).startAction->trigger();
+    EXPECT_TRUE(running());
+    ticks(w, 2);
+    parts(w).pauseAction->trigger();
+    EXPECT_FALSE(running());
+    parts(w).resetAction->trigger();
+    EXPECT_EQ(display(), QStringLiteral("30"));
     EXPECT_EQ(cues.played, Cues{"start.wav"});
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindowAndSavesTheAppearance)
 {
-    MainWindow& w = Open();
-    Parts(w).quitAction->trigger();
+    MainWindow& w = open();
+    parts(w).quitAction->trigger();
     EXPECT_FALSE(w.isVisible());
-    const std::string ini = IniBytes();
+    const std::string ini = iniBytes();
     EXPECT_NE(ini.find("formwidth=473\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("backcolor=clBlack\r\n"), std::string::npos) << ini;
 }
 
 TEST_F(MainWindowTest, ALengthGivenForTheRunCountsAtOnceAndEveryRestartReturnsToIt)
 {
-    WriteIni({"time=60", "oneover=10"});
-    const std::string before = IniBytes();
-    form = std::make_unique<MainWindow>(IniPath(), cues);
+    writeIni({"time=60", "oneover=10"});
+    const std::string before = iniBytes();
+    form = std::make_unique<MainWindow>(iniPath(), cues);
     form->countGivenLength({3, 1});
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     MainWindow& w = *form;
-    EXPECT_EQ(Display(), QStringLiteral("3"));
-    EXPECT_TRUE(Running()) << "started as by 开始倒时";
-    Ticks(w, 3);
-    EXPECT_EQ(Display(), QStringLiteral("0"));
+    EXPECT_EQ(display(), QStringLiteral("3"));
+    EXPECT_TRUE(running()) << "started as by 开始倒时";
+    ticks(w, 3);
+    EXPECT_EQ(display(), QStringLiteral("0"));
     EXPECT_EQ(cues.played, (Cues{"start.wav", "warn.wav", "end.wav"})) << "the given reminder at 1";
-    EXPECT_FALSE(Running());
+    EXPECT_FALSE(running());
 
     w.reset();
-    EXPECT_EQ(Display(), QStringLiteral("3")) << "复位计时";
+    EXPECT_EQ(display(), QStringLiteral("3")) << "复位计时";
     w.start();
-    Ticks(w, 3);
+    ticks(w, 3);
     w.start(); // F1 on an ended countdown
-    EXPECT_EQ(Display(), QStringLiteral("3"));
-    EXPECT_TRUE(Running());
-    Ticks(w, 3);
+    EXPECT_EQ(display(), QStringLiteral("3"));
+    EXPECT_TRUE(running());
+    ticks(w, 3);
     w.toggleRunning(); // a double-click on an ended countdown
-    EXPECT_EQ(Display(), QStringLiteral("3"));
+    EXPECT_EQ(display(), QStringLiteral("3"));
 
     w.close();
-    EXPECT_NE(IniBytes().find("time=60\r\n"), std::string::npos) << "the given length is never stored";
-    EXPECT_EQ(IniBytes().substr(0, before.size()), before);
+    EXPECT_NE(iniBytes().find("time=60\r\n"), std::string::npos) << "the given length is never stored";
+    EXPECT_EQ(iniBytes().substr(0, before.size()), before);
 }

@@ -27,48 +27,48 @@ protected:
     void SetUp() override
     {
         QApplication::setApplicationName(QStringLiteral("Tavrin")); // the title main() sets
-        SetMessageSink([this](const QString& caption, const QString& text, QMessageBox::Icon icon) {
-            messages.push_back({caption, text, icon, form && Parts(*form).tickTimer->Enabled()});
+        setMessageSink([this](const QString& caption, const QString& text, QMessageBox::Icon icon) {
+            messages.push_back({caption, text, icon, form && parts(*form).tickTimer->enabled()});
         });
     }
     void TearDown() override
     {
         form.reset();
-        SetMessageSink({});
+        setMessageSink({});
     }
 
     // set.ini as Windows writes it: CRLF lines under [set].
-    void WriteIni(const std::vector<std::string>& lines)
+    void writeIni(const std::vector<std::string>& lines)
     {
         std::string text = "[set]\r\n";
         for (const auto& line : lines)
             text += line + "\r\n";
-        TempDir::WriteBytes(IniPath(), text);
+        TempDir::writeBytes(iniPath(), text);
     }
-    std::filesystem::path IniPath() const { return dir.path() / "set.ini"; }
-    std::string IniBytes() const { return TempDir::ReadBytes(IniPath()); }
+    std::filesystem::path iniPath() const { return dir.path() / "set.ini"; }
+    std::string iniBytes() const { return TempDir::readBytes(iniPath()); }
 
     // Creates and shows the window as the program does.
-    MainWindow& Open()
+    MainWindow& open()
     {
-        form = std::make_unique<MainWindow>(IniPath(), cues);
+        form = std::make_unique<MainWindow>(iniPath(), cues);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return *form;
     }
 
     // Opens the window and makes it the active one, so its shortcuts take keys.
-    MainWindow& OpenActive()
+    MainWindow& openActive()
     {
-        Open();
+        open();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         form->setFocus();
         return *form;
     }
 
-    QString Display() const { return form->displayText(); }
-    bool Running() const { return Parts(*form).tickTimer->Enabled(); }
+    QString display() const { return form->displayText(); }
+    bool running() const { return parts(*form).tickTimer->enabled(); }
 
     TempDir dir;
     RecordingCuePlayer cues;

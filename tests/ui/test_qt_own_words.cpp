@@ -13,7 +13,7 @@
 namespace {
 
 template <typename Widget>
-QStringList TextsOf(const QWidget& parent)
+QStringList textsOf(const QWidget& parent)
 {
     QStringList texts;
     for (const Widget* w : parent.findChildren<Widget*>())
@@ -22,7 +22,7 @@ QStringList TextsOf(const QWidget& parent)
 }
 
 // The menu's item texts without their shortcut column ("复制(&C)\tCtrl+C" gives "复制(&C)").
-QStringList ItemTexts(const QMenu& menu)
+QStringList itemTexts(const QMenu& menu)
 {
     QStringList texts;
     for (const QAction* a : menu.actions())
@@ -37,55 +37,55 @@ class QtOwnWordsTest : public DialogTest {};
 
 TEST_F(QtOwnWordsTest, TheColourPickerOfTheFontDialogIsChinese)
 {
-    Open();
-    WhenModal<FontDialog>([](FontDialog& d) {
-        WhenModal<QColorDialog>([](QColorDialog& picker) {
+    open();
+    whenModal<FontDialog>([](FontDialog& d) {
+        whenModal<QColorDialog>([](QColorDialog& picker) {
             EXPECT_EQ(picker.windowTitle(), QStringLiteral("选择颜色"));
-            const QStringList buttons = TextsOf<QPushButton>(picker);
+            const QStringList buttons = textsOf<QPushButton>(picker);
             for (const QString& expected : {QStringLiteral("确定"), QStringLiteral("取消"),
                                             QStringLiteral("拾取屏幕颜色(&P)")})
                 EXPECT_TRUE(buttons.contains(expected)) << buttons.join(QLatin1Char('|')).toStdString();
-            const QStringList labels = TextsOf<QLabel>(picker);
+            const QStringList labels = textsOf<QLabel>(picker);
             EXPECT_TRUE(labels.contains(QStringLiteral("基本颜色(&B)"))) << labels.join(QLatin1Char('|')).toStdString();
             picker.reject();
         });
         QTest::mouseClick(d.textColorSwatch, Qt::LeftButton);
         d.cancelButton->click();
     });
-    Parts(*form).editFontAction->trigger();
+    parts(*form).editFontAction->trigger();
 }
 
 TEST_F(QtOwnWordsTest, AMessageBoxSaysOkInChineseAndKeepsTheProgramsText)
 {
-    SetMessageSink({}); // the real box
+    setMessageSink({}); // the real box
     for (const auto& [caption, text] : {std::pair{QStringLiteral("提示"), QStringLiteral("软件只支持分钟的倒计时")},
                                         std::pair{QStringLiteral("Tavrin"), QStringLiteral("'' is not a valid integer value.")}}) {
         SCOPED_TRACE(text.toStdString());
         bool seen = false;
-        WhenModal<QMessageBox>([&, caption = caption, text = text](QMessageBox& box) {
+        whenModal<QMessageBox>([&, caption = caption, text = text](QMessageBox& box) {
             seen = true;
             EXPECT_EQ(box.windowTitle(), caption);
             EXPECT_EQ(box.text(), text);
-            EXPECT_EQ(TextsOf<QPushButton>(box), QStringList{QStringLiteral("确定")});
+            EXPECT_EQ(textsOf<QPushButton>(box), QStringList{QStringLiteral("确定")});
             box.accept();
         });
-        ShowMessage(caption, text, QMessageBox::Critical);
+        showMessage(caption, text, QMessageBox::Critical);
         EXPECT_TRUE(seen);
     }
 }
 
 TEST_F(QtOwnWordsTest, TheMenuOfATextFieldIsChinese)
 {
-    Open();
-    WhenModal<TimeDialog>([](TimeDialog& d) {
-        for (QLineEdit* field : {Controls(d).lengthEdit, Controls(d).reminderEdit}) {
+    open();
+    whenModal<TimeDialog>([](TimeDialog& d) {
+        for (QLineEdit* field : {controls(d).lengthEdit, controls(d).reminderEdit}) {
             const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
-            const QStringList items = ItemTexts(*menu);
+            const QStringList items = itemTexts(*menu);
             for (const QString& expected : {QStringLiteral("剪切(&T)"), QStringLiteral("复制(&C)"),
                                             QStringLiteral("粘贴(&P)"), QStringLiteral("全选")})
                 EXPECT_TRUE(items.contains(expected)) << items.join(QLatin1Char('|')).toStdString();
         }
-        Controls(d).cancelButton->click();
+        controls(d).cancelButton->click();
     });
-    Parts(*form).editTimeAction->trigger();
+    parts(*form).editTimeAction->trigger();
 }

@@ -16,14 +16,14 @@ struct FileState {
     timespec modified;
 };
 
-FileState StateOf(const std::filesystem::path& file)
+FileState stateOf(const std::filesystem::path& file)
 {
     struct stat st {};
     ::stat(file.c_str(), &st);
     return {st.st_size, st.st_ino, st.st_mtim};
 }
 
-bool Same(const FileState& a, const FileState& b)
+bool same(const FileState& a, const FileState& b)
 {
     return a.size == b.size && a.inode == b.inode && a.modified.tv_sec == b.modified.tv_sec &&
            a.modified.tv_nsec == b.modified.tv_nsec;
@@ -38,10 +38,10 @@ const QString TooLarge = QStringLiteral(
 class UnusableSettingsTest : public DialogTest {
 protected:
     // A sparse 64 GiB set.ini whose first lines would set a 5-second countdown.
-    void WriteHugeIni()
+    void writeHugeIni()
     {
-        WriteIni({"time=5", "formwidth=600"});
-        ASSERT_EQ(::truncate(IniPath().c_str(), off_t{64} << 30), 0);
+        writeIni({"time=5", "formwidth=600"});
+        ASSERT_EQ(::truncate(iniPath().c_str(), off_t{64} << 30), 0);
     }
 };
 
@@ -49,12 +49,12 @@ protected:
 // says it again nor touches the file.
 TEST_F(UnusableSettingsTest, AHugeFileIsReportedOnceAtStartAndLeftAsItIsAtClose)
 {
-    WriteHugeIni();
-    const FileState before = StateOf(IniPath());
-    MainWindow& w = Open();
+    writeHugeIni();
+    const FileState before = stateOf(iniPath());
+    MainWindow& w = open();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, QStringLiteral("Tavrin"));
-    EXPECT_EQ(messages[0].text, TooLarge.arg(QString::fromStdString(IniPath().string())));
+    EXPECT_EQ(messages[0].text, TooLarge.arg(QString::fromStdString(iniPath().string())));
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
     EXPECT_EQ(w.displayText(), QStringLiteral("60"));
     EXPECT_EQ(w.outerSize(), QSize(473, 149));
@@ -65,31 +65,31 @@ TEST_F(UnusableSettingsTest, AHugeFileIsReportedOnceAtStartAndLeftAsItIsAtClose)
     EXPECT_EQ(w.displayText(), QStringLiteral("60"));
     w.close();
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(Same(StateOf(IniPath()), before));
+    EXPECT_TRUE(same(stateOf(iniPath()), before));
 }
 
 // The time dialog's OK cannot save into the file: it says why and stays open with what was
 // typed, and Cancel leaves; the file is untouched.
 TEST_F(UnusableSettingsTest, TheTimeDialogsOkOnAHugeFileSaysWhyAndKeepsTheDialogOpen)
 {
-    WriteHugeIni();
-    const FileState before = StateOf(IniPath());
-    Open();
+    writeHugeIni();
+    const FileState before = stateOf(iniPath());
+    open();
     messages.clear();
-    WhenModal<TimeDialog>([this](TimeDialog& d) {
-        Retype(Controls(d).lengthEdit, QStringLiteral("90"));
-        Controls(d).okButton->click();
+    whenModal<TimeDialog>([this](TimeDialog& d) {
+        retype(controls(d).lengthEdit, QStringLiteral("90"));
+        controls(d).okButton->click();
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, TooLarge.arg(QString::fromStdString(IniPath().string())));
+        EXPECT_EQ(messages[0].text, TooLarge.arg(QString::fromStdString(iniPath().string())));
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(Controls(d).lengthEdit->text(), QStringLiteral("90"));
-        Controls(d).cancelButton->click();
+        EXPECT_EQ(controls(d).lengthEdit->text(), QStringLiteral("90"));
+        controls(d).cancelButton->click();
     });
-    Parts(*form).editTimeAction->trigger();
+    parts(*form).editTimeAction->trigger();
     EXPECT_EQ(form->displayText(), QStringLiteral("60"));
     form->close();
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(Same(StateOf(IniPath()), before));
+    EXPECT_TRUE(same(stateOf(iniPath()), before));
 }
 
 // With no program folder known, start-up says so once and the close writes nothing anywhere,

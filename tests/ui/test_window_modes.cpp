@@ -17,7 +17,7 @@ const QColor Black(0, 0, 0);
 const QColor Blue(0, 0, 255);
 
 // Lets posted repaints (and with them the shape's update) happen.
-void Settle()
+void settle()
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
@@ -26,7 +26,7 @@ void Settle()
 }
 
 // The window as drawn, the mask left out.
-QImage Rendering(QWidget& w)
+QImage rendering(QWidget& w)
 {
     QImage image(w.size(), QImage::Format_RGB32);
     image.fill(Qt::magenta);
@@ -41,20 +41,20 @@ struct MaskCheck {
 };
 
 // The pixels that see-through keeps of the window: shown, or taking the pointer.
-QRegion Kept(QWidget& w)
+QRegion kept(QWidget& w)
 {
-    return ColorKeyTransparency::Of(&w).DrawnPixels();
+    return ColorKeyTransparency::of(&w).drawnPixels();
 }
 
 // Compares the kept pixels with what the window draws: kept exactly where a pixel is not the key.
 MaskCheck CheckMask(QWidget& w, const QColor& key)
 {
-    const QImage image = Rendering(w);
+    const QImage image = rendering(w);
     QImage inside(image.size(), QImage::Format_RGB32);
     inside.fill(Qt::black);
     {
         QPainter painter(&inside);
-        painter.setClipRegion(Kept(w));
+        painter.setClipRegion(kept(w));
         painter.fillRect(inside.rect(), Qt::white);
     }
     MaskCheck check;
@@ -82,53 +82,53 @@ MaskCheck CheckMask(QWidget& w, const QColor& key)
 
 class WindowModesTest : public MainWindowTest {
 protected:
-    MainWindow& OpenTransparent()
+    MainWindow& openTransparent()
     {
-        MainWindow& w = Open();
+        MainWindow& w = open();
         w.toggleTransparent();
-        Settle();
+        settle();
         return w;
     }
 
     // Drives the mouse the way the platform delivers it, through the window.
-    void Press(QWidget& w, QPoint global, Qt::MouseButton button = Qt::LeftButton)
+    void press(QWidget& w, QPoint global, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mousePress(w.windowHandle(), button, {}, Local(w, global));
+        QTest::mousePress(w.windowHandle(), button, {}, local(w, global));
     }
-    void MoveTo(QWidget& w, QPoint global)
+    void moveTo(QWidget& w, QPoint global)
     {
-        QTest::mouseMove(w.windowHandle(), Local(w, global));
-        Settle();
+        QTest::mouseMove(w.windowHandle(), local(w, global));
+        settle();
     }
-    void Release(QWidget& w, QPoint global, Qt::MouseButton button = Qt::LeftButton)
+    void release(QWidget& w, QPoint global, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mouseRelease(w.windowHandle(), button, {}, Local(w, global));
+        QTest::mouseRelease(w.windowHandle(), button, {}, local(w, global));
     }
-    static QPoint Local(QWidget& w, QPoint global) { return global - w.geometry().topLeft(); }
+    static QPoint local(QWidget& w, QPoint global) { return global - w.geometry().topLeft(); }
 };
 
 // ---- Start ------------------------------------------------------------------------------
 
 TEST_F(WindowModesTest, BothModesStartOff)
 {
-    MainWindow& w = Open();
-    EXPECT_FALSE(Parts(w).borderlessAction->isChecked());
-    EXPECT_FALSE(Parts(w).transparentAction->isChecked());
+    MainWindow& w = open();
+    EXPECT_FALSE(parts(w).borderlessAction->isChecked());
+    EXPECT_FALSE(parts(w).transparentAction->isChecked());
     EXPECT_FALSE(w.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::None);
+    EXPECT_EQ(ColorKeyTransparency::of(&w).currentMethod(), ColorKeyTransparency::Method::None);
 }
 
 TEST_F(WindowModesTest, MenuItemsFlipTheirCheckMarkOnce)
 {
-    MainWindow& w = Open();
-    for (QAction* item : {Parts(w).borderlessAction, Parts(w).transparentAction}) {
+    MainWindow& w = open();
+    for (QAction* item : {parts(w).borderlessAction, parts(w).transparentAction}) {
         item->trigger();
         EXPECT_TRUE(item->isChecked()) << item->text().toStdString();
         item->trigger();
         EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
     }
     EXPECT_FALSE(w.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::None);
+    EXPECT_EQ(ColorKeyTransparency::of(&w).currentMethod(), ColorKeyTransparency::Method::None);
 }
 
 // ---- Transparent ------------------------------------------------------------------------
@@ -136,19 +136,19 @@ TEST_F(WindowModesTest, MenuItemsFlipTheirCheckMarkOnce)
 TEST_F(WindowModesTest, TransparentMaskHoldsTheDigitsAndNoKeyPixel)
 {
     for (const bool led : {false, true}) {
-        WriteIni({led ? "showled=1" : "showled=0", "time=300", "backcolor=clBlack"});
-        MainWindow& w = OpenTransparent();
-        ASSERT_TRUE(Parts(w).transparentAction->isChecked());
+        writeIni({led ? "showled=1" : "showled=0", "time=300", "backcolor=clBlack"});
+        MainWindow& w = openTransparent();
+        ASSERT_TRUE(parts(w).transparentAction->isChecked());
         // No compositing manager offscreen: the window is cut down to its digits.
-        EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::Shape);
-        ASSERT_FALSE(Kept(w).isEmpty()) << "led " << led;
+        EXPECT_EQ(ColorKeyTransparency::of(&w).currentMethod(), ColorKeyTransparency::Method::Shape);
+        ASSERT_FALSE(kept(w).isEmpty()) << "led " << led;
         EXPECT_MASK_FITS(w, Black, (led ? "LED" : "text"));
-        EXPECT_FALSE(Kept(w).contains(QPoint(0, 0))) << "a corner is background";
-        EXPECT_FALSE(Kept(w).contains(QPoint(w.width() - 1, w.height() - 1)));
+        EXPECT_FALSE(kept(w).contains(QPoint(0, 0))) << "a corner is background";
+        EXPECT_FALSE(kept(w).contains(QPoint(w.width() - 1, w.height() - 1)));
 
         w.toggleTransparent();
-        EXPECT_FALSE(Parts(w).transparentAction->isChecked());
-        EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::None) << "opaque again";
+        EXPECT_FALSE(parts(w).transparentAction->isChecked());
+        EXPECT_EQ(ColorKeyTransparency::of(&w).currentMethod(), ColorKeyTransparency::Method::None) << "opaque again";
         form.reset();
     }
 }
@@ -164,60 +164,60 @@ TEST_F(WindowModesTest, MaskFollowsWhatIsDrawn)
         {"tick into the reminder colour", [](MainWindow& w) { w.tick(); }},
         {"resize", [](MainWindow& w) { w.resize(700, 260); }},
         {"font", [](MainWindow& w) {
-             QFont font = Parts(w).textDisplay->font();
+             QFont font = parts(w).textDisplay->font();
              font.setPointSize(30);
-             Parts(w).textDisplay->setFont(font);
+             parts(w).textDisplay->setFont(font);
          }},
         {"switch to the LED display", [this](MainWindow& w) {
-             WriteIni({"showled=1", "time=300", "oneover=298"});
+             writeIni({"showled=1", "time=300", "oneover=298"});
              w.reset();
          }},
         {"LED tick", [](MainWindow& w) { w.tick(); }},
         {"switch back to the text", [this](MainWindow& w) {
-             WriteIni({"showled=0", "time=45"});
+             writeIni({"showled=0", "time=45"});
              w.reset();
          }},
     };
 
-    WriteIni({"showled=0", "time=300", "oneover=298"});
-    MainWindow& w = OpenTransparent();
+    writeIni({"showled=0", "time=300", "oneover=298"});
+    MainWindow& w = openTransparent();
     w.start();
-    QRegion before = Kept(w);
+    QRegion before = kept(w);
     for (const Change& change : changes) {
         change.apply(w);
-        Settle();
+        settle();
         EXPECT_MASK_FITS(w, Black, change.name);
-        EXPECT_NE(Kept(w), before) << change.name;
-        before = Kept(w);
+        EXPECT_NE(kept(w), before) << change.name;
+        before = kept(w);
     }
     EXPECT_EQ(w.textColor(), Lime) << "the reset brought the counting colour back";
 }
 
 TEST_F(WindowModesTest, KeyIsTheWindowColourAtTheClick)
 {
-    MainWindow& w = OpenTransparent();
+    MainWindow& w = openTransparent();
     // A new background, as the font dialog sets it: not keyed, so the whole window shows.
-    Parts(w).setWindowColor(Blue);
-    Parts(w).ledDisplay->SetBackColor(Blue);
-    Parts(w).ledDisplay->SetSegOffColor(Blue);
-    Settle();
-    EXPECT_EQ(Kept(w), QRegion(w.rect()));
+    parts(w).setWindowColor(Blue);
+    parts(w).ledDisplay->setBackColor(Blue);
+    parts(w).ledDisplay->setSegOffColor(Blue);
+    settle();
+    EXPECT_EQ(kept(w), QRegion(w.rect()));
 
     w.toggleTransparent();
     w.toggleTransparent();
-    Settle();
-    EXPECT_TRUE(Parts(w).transparentAction->isChecked());
+    settle();
+    EXPECT_TRUE(parts(w).transparentAction->isChecked());
     EXPECT_MASK_FITS(w, Blue, "keyed on the new background");
-    EXPECT_FALSE(Kept(w).contains(QPoint(0, 0)));
+    EXPECT_FALSE(kept(w).contains(QPoint(0, 0)));
 }
 
 TEST_F(WindowModesTest, NothingButTheKeyHidesTheWholeWindow)
 {
     // Digits in the background colour: nothing is kept, not even a frame of the window.
-    WriteIni({"labelfontcolor=clBlack", "backcolor=clBlack"});
-    MainWindow& w = OpenTransparent();
-    EXPECT_EQ(ColorKeyTransparency::Of(&w).CurrentMethod(), ColorKeyTransparency::Method::Shape);
-    EXPECT_TRUE(Kept(w).isEmpty());
+    writeIni({"labelfontcolor=clBlack", "backcolor=clBlack"});
+    MainWindow& w = openTransparent();
+    EXPECT_EQ(ColorKeyTransparency::of(&w).currentMethod(), ColorKeyTransparency::Method::Shape);
+    EXPECT_TRUE(kept(w).isEmpty());
 }
 
 // ---- Borderless -------------------------------------------------------------------------
@@ -237,32 +237,32 @@ TEST_F(WindowModesTest, BorderlessKeepsTheCountdownAsItIs)
         {"running in the reminder colour", 5, true, QStringLiteral("04:55"), Red},
     };
     for (const Case& c : cases) {
-        WriteIni({"showled=0", "time=300", "oneover=295"});
-        MainWindow& w = Open();
+        writeIni({"showled=0", "time=300", "oneover=295"});
+        MainWindow& w = open();
         w.start();
         for (int i = 0; i < c.ticks; ++i)
             w.tick();
         if (!c.running)
             w.pause();
-        const int remaining = Parts(w).countdown.RemainingSeconds();
+        const int remaining = parts(w).countdown.remainingSeconds();
 
         for (const bool frameless : {true, false}) {
             w.toggleBorderless();
-            Settle();
-            EXPECT_EQ(Parts(w).borderlessAction->isChecked(), frameless) << c.name;
+            settle();
+            EXPECT_EQ(parts(w).borderlessAction->isChecked(), frameless) << c.name;
             EXPECT_EQ(bool(w.windowFlags() & Qt::FramelessWindowHint), frameless) << c.name;
             EXPECT_EQ(bool(w.windowHandle()->flags() & Qt::FramelessWindowHint), frameless) << c.name;
             EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint) << c.name;
             EXPECT_TRUE(w.isVisible()) << c.name;
-            EXPECT_EQ(Display(), c.shown) << c.name;
-            EXPECT_EQ(Parts(w).countdown.RemainingSeconds(), remaining) << c.name;
-            EXPECT_EQ(Running(), c.running) << c.name;
+            EXPECT_EQ(display(), c.shown) << c.name;
+            EXPECT_EQ(parts(w).countdown.remainingSeconds(), remaining) << c.name;
+            EXPECT_EQ(running(), c.running) << c.name;
             EXPECT_EQ(w.textColor(), c.colour) << c.name;
-            EXPECT_EQ(Parts(w).ledDisplay->SegOnColor(), c.colour) << c.name;
+            EXPECT_EQ(parts(w).ledDisplay->segOnColor(), c.colour) << c.name;
         }
         if (c.running) {
             w.tick();
-            EXPECT_EQ(Parts(w).countdown.RemainingSeconds(), remaining - 1) << c.name << ": counts on from the shown value";
+            EXPECT_EQ(parts(w).countdown.remainingSeconds(), remaining - 1) << c.name << ": counts on from the shown value";
         }
         form.reset();
     }
@@ -270,20 +270,20 @@ TEST_F(WindowModesTest, BorderlessKeepsTheCountdownAsItIs)
 
 TEST_F(WindowModesTest, BorderlessKeepsTheWindowsPlaceAndTransparency)
 {
-    MainWindow& w = OpenTransparent();
+    MainWindow& w = openTransparent();
     const QRect client = w.geometry();
-    const QRegion mask = Kept(w);
+    const QRegion mask = kept(w);
 
     w.toggleBorderless();
-    Settle();
+    settle();
     EXPECT_EQ(w.geometry(), client);
-    EXPECT_EQ(Kept(w), mask);
-    EXPECT_TRUE(Parts(w).transparentAction->isChecked());
+    EXPECT_EQ(kept(w), mask);
+    EXPECT_TRUE(parts(w).transparentAction->isChecked());
 
     w.toggleBorderless();
-    Settle();
+    settle();
     EXPECT_EQ(w.geometry(), client);
-    EXPECT_EQ(Kept(w), mask);
+    EXPECT_EQ(kept(w), mask);
 }
 
 // ---- Dragging ---------------------------------------------------------------------------
@@ -291,38 +291,38 @@ TEST_F(WindowModesTest, BorderlessKeepsTheWindowsPlaceAndTransparency)
 TEST_F(WindowModesTest, DragByTheDisplayMovesTheWindowWithThePointer)
 {
     for (const bool led : {false, true}) {
-        WriteIni({led ? "showled=1" : "showled=0"});
-        MainWindow& w = Open();
+        writeIni({led ? "showled=1" : "showled=0"});
+        MainWindow& w = open();
         // Well inside the screen, which the platform may keep the window on.
         w.move(400, 300);
         const QPoint start = w.geometry().topLeft();
-        const QPoint press = start + QPoint(40, 30);
+        const QPoint grab = start + QPoint(40, 30);
 
-        Press(w, press);
+        press(w, grab);
         // Each step's pointer is where the window should have brought the grabbed point.
         for (const QPoint step : {QPoint(1, 0), QPoint(15, 7), QPoint(60, -20), QPoint(-30, 45)}) {
-            MoveTo(w, press + step);
+            moveTo(w, grab + step);
             EXPECT_EQ(w.geometry().topLeft(), start + step) << "led " << led << " step " << step.x() << "," << step.y();
         }
-        Release(w, press + QPoint(-30, 45));
+        release(w, grab + QPoint(-30, 45));
 
-        // The next press starts from where the window is now.
+        // The next grab starts from where the window is now.
         const QPoint again = w.geometry().topLeft() + QPoint(10, 10);
-        Press(w, again);
-        MoveTo(w, again + QPoint(5, 5));
+        press(w, again);
+        moveTo(w, again + QPoint(5, 5));
         EXPECT_EQ(w.geometry().topLeft(), start + QPoint(-25, 50)) << "led " << led;
-        Release(w, again + QPoint(5, 5));
+        release(w, again + QPoint(5, 5));
         form.reset();
     }
 }
 
 TEST_F(WindowModesTest, DragWorksOnTheDigitsOfTheBareWindow)
 {
-    MainWindow& w = OpenTransparent();
+    MainWindow& w = openTransparent();
     w.toggleBorderless();
-    Settle();
+    settle();
     // A pixel of a digit: the only places that still take the mouse.
-    const QImage image = Rendering(w);
+    const QImage image = rendering(w);
     QPoint digit(-1, -1);
     for (int y = 0; y < image.height() && digit.x() < 0; ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -331,35 +331,35 @@ TEST_F(WindowModesTest, DragWorksOnTheDigitsOfTheBareWindow)
                 break;
             }
     ASSERT_GE(digit.x(), 0);
-    ASSERT_TRUE(Kept(w).contains(digit));
+    ASSERT_TRUE(kept(w).contains(digit));
 
     const QPoint start = w.geometry().topLeft();
-    Press(w, start + digit);
-    MoveTo(w, start + digit + QPoint(25, 12));
-    Release(w, start + digit + QPoint(25, 12));
+    press(w, start + digit);
+    moveTo(w, start + digit + QPoint(25, 12));
+    release(w, start + digit + QPoint(25, 12));
     EXPECT_EQ(w.geometry().topLeft(), start + QPoint(25, 12));
 }
 
 TEST_F(WindowModesTest, OnlyTheLeftButtonDrags)
 {
-    MainWindow& w = Open();
+    MainWindow& w = open();
     const QPoint start = w.geometry().topLeft();
-    const QPoint press = start + QPoint(40, 30);
-    Press(w, press, Qt::MiddleButton);
-    MoveTo(w, press + QPoint(20, 20));
-    Release(w, press + QPoint(20, 20), Qt::MiddleButton);
+    const QPoint grab = start + QPoint(40, 30);
+    press(w, grab, Qt::MiddleButton);
+    moveTo(w, grab + QPoint(20, 20));
+    release(w, grab + QPoint(20, 20), Qt::MiddleButton);
     EXPECT_EQ(w.geometry().topLeft(), start);
 }
 
 TEST_F(WindowModesTest, PressWithoutMovementStillGivesTheDoubleClick)
 {
-    WriteIni({"time=30"});
-    MainWindow& w = Open();
+    writeIni({"time=30"});
+    MainWindow& w = open();
     const QPoint start = w.geometry().topLeft();
     const QPoint local(50, 40);
     QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, local);
-    Settle();
-    EXPECT_TRUE(Running()) << "the double-click started the countdown";
+    settle();
+    EXPECT_TRUE(running()) << "the double-click started the countdown";
     EXPECT_EQ(w.geometry().topLeft(), start);
     EXPECT_TRUE(cues.played.empty());
 }

@@ -19,7 +19,7 @@ struct TimeDialogControls {
 };
 
 template <typename T>
-T* NamedChild(const TimeDialog& d, const char* name)
+T* namedChild(const TimeDialog& d, const char* name)
 {
     T* child = d.findChild<T*>(QString::fromLatin1(name));
     if (!child) {
@@ -30,11 +30,11 @@ T* NamedChild(const TimeDialog& d, const char* name)
     return child;
 }
 
-inline TimeDialogControls Controls(const TimeDialog& d)
+inline TimeDialogControls controls(const TimeDialog& d)
 {
-    return {.lengthEdit = NamedChild<QLineEdit>(d, "lengthEdit"),
-            .reminderEdit = NamedChild<QLineEdit>(d, "reminderEdit"),
-            .ledCheck = NamedChild<QCheckBox>(d, "ledCheck"),
-            .okButton = NamedChild<QPushButton>(d, "okButton"),
-            .cancelButton = NamedChild<QPushButton>(d, "cancelButton")};
+    return {.lengthEdit = namedChild<QLineEdit>(d, "lengthEdit"),
+            .reminderEdit = namedChild<QLineEdit>(d, "reminderEdit"),
+            .ledCheck = namedChild<QCheckBox>(d, "ledCheck"),
+            .okButton = namedChild<QPushButton>(d, "okButton"),
+            .cancelButton = namedChild<QPushButton>(d, "cancelButton")};
 }

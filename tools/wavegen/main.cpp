@@ -17,9 +17,9 @@ int main(int argc, char** argv)
         const std::filesystem::path folder = argv[1];
         std::filesystem::create_directories(folder);
         for (const tavrin::Cue cue : tavrin::kCues) {
-            const std::string_view name = tavrin::CueName(cue);
+            const std::string_view name = tavrin::cueName(cue);
             const std::filesystem::path file = folder / name;
-            const auto bytes = tavrin::SynthesiseCue(name);
+            const auto bytes = tavrin::synthesiseCue(name);
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
             if (!out.flush()) {
