@@ -177,7 +177,7 @@ void FontDialog::showValues(const FontDialogValues& shown)
         showRow(sizeList, int(tavrin::nearestListedFontPoints(shown.font.pointSize())));
     textColorSwatch->setColor(shown.textColor);
     reminderColorSwatch->setColor(shown.reminderColor);
-    backgroundColorSwatch->setColor(shown.backgroundColor);
+    backgroundColorSwatch->setColor(shown.backColor);
 }
 
 void FontDialog::familyChosen()
@@ -224,7 +224,7 @@ FontChoice FontDialog::choice() const
             .size = sizeEdit->text(),
             .textColor = textColorSwatch->color(),
             .reminderColor = reminderColorSwatch->color(),
-            .backgroundColor = backgroundColorSwatch->color()};
+            .backColor = backgroundColorSwatch->color()};
 }
 
 void FontDialog::confirm()

@@ -18,7 +18,7 @@ struct FontDialogValues {
     QFont font;
     tavrin::ColorValue textColor = 0;
     tavrin::ColorValue reminderColor = 0;
-    tavrin::ColorValue backgroundColor = 0;
+    tavrin::ColorValue backColor = 0;
 };
 
 // What the user chose: the three fields as typed (the size may be empty) and the three colours.
@@ -28,7 +28,7 @@ struct FontChoice {
     QString size;
     tavrin::ColorValue textColor = 0;
     tavrin::ColorValue reminderColor = 0;
-    tavrin::ColorValue backgroundColor = 0;
+    tavrin::ColorValue backColor = 0;
 };
 
 class FontDialog : public QDialog {

@@ -32,7 +32,7 @@ void MainWindow::editFont()
     const FontDialogValues shown{.font = textDisplay_->font(),
                                  .textColor = tavrin::colorFromText(countdown_.textColor()),
                                  .reminderColor = tavrin::colorFromText(countdown_.reminderColor()),
-                                 .backgroundColor = backColorValue()};
+                                 .backColor = backColorValue()};
     // The dialog goes at the end, also when a step fails.
     const std::unique_ptr<FontDialog> dialog(new FontDialog(shown, this));
 
@@ -59,6 +59,6 @@ void MainWindow::editFont()
     setTextColor(toQColor(tavrin::colorFromText(countdown_.textColor())));
     countdown_.setReminderColor(tavrin::colorToText(chosen.reminderColor));
     // The LED's lit colour waits for the next load; the background is shared at once.
-    setBackColorValue(chosen.backgroundColor);
+    setBackColorValue(chosen.backColor);
     shareBackground();
 }
