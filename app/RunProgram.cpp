@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -32,22 +31,14 @@ void print(std::FILE* stream, std::string_view text)
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-bool platformChosen(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return true;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return true;
-    return false;
-}
-
-// Wayland lets a client neither stay on top nor place itself: go through XWayland when it is there.
-void preferX11UnderWayland(int argc, char** argv)
+// Wayland lets a client neither stay on top nor place itself: go through XWayland when it is
+// there, unless the user chose a platform (QT_QPA_PLATFORM or -platform).
+void preferX11UnderWayland(bool platformChosen)
 {
     const bool wayland = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY") && !platformChosen(argc, argv))
+    if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY") && !platformChosen
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
@@ -55,7 +46,7 @@ void preferX11UnderWayland(int argc, char** argv)
 int runWindow(int argc, char** argv, const tavrin::CommandLineOptions& given,
               const std::function<void(MainWindow&)>& beforeShow)
 {
-    preferX11UnderWayland(argc, argv);
+    preferX11UnderWayland(given.PlatformChosen);
 
     Application app(argc, argv);
     // The application title (message box captions). Only the name is set: a display name
@@ -66,13 +57,14 @@ int runWindow(int argc, char** argv, const tavrin::CommandLineOptions& given,
     installFontSubstitutes();
 
     // An installed program keeps set.ini per user, started from the one beside the executable.
-    const tavrin::SettingsLocation settings = tavrin::currentSettingsLocation();
+    const std::filesystem::path programDir = tavrin::programDir();
+    const tavrin::SettingsLocation settings = tavrin::currentSettingsLocation(programDir);
     if (!settings.seed.empty())
         tavrin::SettingsFile::createFolderOnWrite(settings.file.parent_path());
     if (const auto why = tavrin::startUserSettings(settings))
         showErrorReport(QString::fromStdString(*why));
 
-    SoundCuePlayer player(tavrin::programDir());
+    SoundCuePlayer player(programDir);
     MainWindow window(settings.file, player);
     if (given.LengthSeconds)
         window.countGivenLength({*given.LengthSeconds, given.ReminderSeconds});

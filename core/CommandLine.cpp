@@ -159,6 +159,7 @@ CommandLineReading readCommandLine(std::span<const std::string_view> arguments)
             if (isOneOf(name, kQtOptionsWithValue)) {
                 if (i + 1 >= arguments.size())
                     return fail(errorLine("选项 " + quoted(argument) + " 缺少值。"));
+                options.PlatformChosen = options.PlatformChosen || name == "platform";
                 ++i;
             } else if (!isOneOf(name, kQtFlags) && !startsWithOneOf(name, kQtOptionsJoinedToValue)) {
                 return fail(errorLine("未知选项 " + quoted(argument) + "。"));

@@ -22,6 +22,8 @@ struct CommandLineOptions {
     std::optional<std::int32_t> ReminderSeconds;
     bool Help = false;    // -h, --help
     bool Version = false; // -V, --version
+    // Qt's -platform (or --platform) was given: the platform is the user's choice.
+    bool PlatformChosen = false;
 };
 
 struct CommandLineReading {

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "core/AtomicFile.h"
-#include "core/ProgramDir.h"
 #include "core/SettingsFile.h"
 
 namespace tavrin {
@@ -37,17 +36,17 @@ SettingsLocation settingsLocationFor(const std::filesystem::path& programDir, bo
     return {base / "tavrin" / "set.ini", beside};
 }
 
-SettingsLocation currentSettingsLocation()
+SettingsLocation currentSettingsLocation(const std::filesystem::path& programDir)
 {
-    const std::filesystem::path folder = programDir();
     std::error_code ec;
-    const bool perUser = !folder.empty() && std::filesystem::is_regular_file(folder / kSettingsPerUserMarker, ec);
+    const bool perUser =
+        !programDir.empty() && std::filesystem::is_regular_file(programDir / kSettingsPerUserMarker, ec);
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         const passwd* user = ::getpwuid(::getuid());
         home = user ? user->pw_dir : nullptr;
     }
-    return settingsLocationFor(folder, perUser, std::getenv("XDG_CONFIG_HOME"), home);
+    return settingsLocationFor(programDir, perUser, std::getenv("XDG_CONFIG_HOME"), home);
 }
 
 bool createPrivateFolders(const std::filesystem::path& folder)

@@ -28,9 +28,9 @@ struct SettingsLocation {
 SettingsLocation settingsLocationFor(const std::filesystem::path& programDir, bool perUser, const char* configHome,
                                      const char* home);
 
-// The rule for this process: programDir(), its marker and the environment (the user database's
-// home folder when HOME is unset).
-SettingsLocation currentSettingsLocation();
+// The rule for this process: the program folder (programDir()), its marker and the environment
+// (the user database's home folder when HOME is unset).
+SettingsLocation currentSettingsLocation(const std::filesystem::path& programDir);
 
 // Starts a missing user's file as a byte-for-byte copy of the seed, creating its folder (0700).
 // Nothing when there was nothing to copy or the copy is made; otherwise why it failed (the files

@@ -157,3 +157,20 @@ TEST(CommandLine, ReadsOptionsOrNamesTheFault)
     for (const auto& c : kCases)
         EXPECT_EQ(outcome(readCommandLine(c.arguments)), c.outcome) << shown(c.arguments);
 }
+
+TEST(CommandLine, TellsWhetherThePlatformIsTheUsers)
+{
+    const struct {
+        std::vector<std::string_view> arguments;
+        bool chosen;
+    } rows[] = {
+        {{}, false},
+        {{"-platform", "xcb"}, true},
+        {{"90", "--platform", "offscreen"}, true},
+        {{"-platformtheme", "gtk3"}, false},
+        {{"-qwindowtitle", "-platform"}, false}, // a title, not the option
+        {{"--", "90"}, false},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(readCommandLine(r.arguments).Options.PlatformChosen, r.chosen) << shown(r.arguments);
+}
