@@ -128,6 +128,8 @@ void ColorKeyTransparency::chooseMethod()
         // Disabled, the window shows whole and takes the pointer everywhere again.
         if (native && onX11() && method == Method::None)
             clearWindowShape(native, kind_);
+        if (method != Method::Blended)
+            frameShape_.release();
         // Only blending changes what the widgets paint.
         if ((method == Method::Blended) != (method_ == Method::Blended))
             repaintAll();
@@ -173,6 +175,9 @@ void ColorKeyTransparency::updateShape()
     // Not Qt's window mask: Qt would clip the widgets' repaints to it, and send all of it each time.
     const WId native = nativeWindow();
     if (native && onX11()) {
+        // Asked again whenever the frame may have changed hands.
+        if (sendWhole_)
+            framesIgnoreShape_ = framesIgnoreClientShape(native);
         const ShapeKind kind = wantedKind();
         if (sendWhole_ || kind != kind_)
             setWindowShape(native, kind, drawn);
@@ -180,10 +185,26 @@ void ColorKeyTransparency::updateShape()
             changeWindowShape(native, kind, drawn - drawn_, drawn_ - drawn);
         if (kind != kind_)
             clearWindowShape(native, kind_);
+        followInFrame(native, drawn, sendWhole_ || kind != kind_);
         kind_ = kind;
         sendWhole_ = false;
     }
     drawn_ = std::move(drawn);
+}
+
+void ColorKeyTransparency::followInFrame(WId native, const QRegion& drawn, bool whole)
+{
+    if (method_ != Method::Blended || !framed() || !framesIgnoreShape_)
+        frameShape_.release();
+    else if (whole)
+        frameShape_.set(native, drawn);
+    else
+        frameShape_.change(drawn - drawn_, drawn_ - drawn);
+}
+
+bool ColorKeyTransparency::framed() const
+{
+    return !window_->windowFlags().testFlag(Qt::FramelessWindowHint);
 }
 
 ShapeKind ColorKeyTransparency::wantedKind() const
@@ -191,13 +212,16 @@ ShapeKind ColorKeyTransparency::wantedKind() const
     // Blended in a frame, the bounding shape too, which window managers build their frame's
     // shape from: without it, some compositing ones give the frame the pointer over the
     // client's see-through part. Without a frame the input shape alone: xfwm4 does not take a
-    // shaped client's frame away.
-    const bool framed = !window_->windowFlags().testFlag(Qt::FramelessWindowHint);
-    return method_ == Method::Shape || framed ? ShapeKind::Bounding : ShapeKind::Input;
+    // shaped client's frame away. A frame that ignores the client's shapes is given its input
+    // shape instead (followInFrame), and the bounding shape would cost it its title bar.
+    const bool bounding = framed() && !framesIgnoreShape_;
+    return method_ == Method::Shape || bounding ? ShapeKind::Bounding : ShapeKind::Input;
 }
 
 void ColorKeyTransparency::frameChanging(bool frameless)
 {
+    if (frameless)
+        frameShape_.release();
     // The bounding shape goes before the window manager is asked to take the frame away.
     if (!frameless || method_ != Method::Blended || kind_ == ShapeKind::Input)
         return;
@@ -253,6 +277,7 @@ bool ColorKeyTransparency::eventFilter(QObject* watched, QEvent* event)
         if (watched == window_) {
             sendWhole_ = true;
             placeInFrame_.reset();
+            frameShape_.release();
             chooseMethod();
         }
         break;

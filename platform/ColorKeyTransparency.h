@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <optional>
 
+#include "FrameInputShape.h"
 #include "X11Shape.h"
 
 class CompositorWatch;
@@ -76,6 +77,9 @@ private:
     ShapeKind wantedKind() const;
     // Sends the whole shape again, unchanged.
     void resendShape();
+    // The frame's input shape follows `drawn`, where the window manager leaves the frame whole.
+    void followInFrame(WId native, const QRegion& drawn, bool whole);
+    bool framed() const;
     // The window's pixels in `area`, in device pixels, as they were last painted.
     QImage pixels(const QRect& area);
 
@@ -91,4 +95,6 @@ private:
     bool updatePosted_ = false;
     bool rendering_ = false;
     std::optional<QPoint> placeInFrame_; // where the window manager last put the client in its frame
+    bool framesIgnoreShape_ = false; // the window manager's frames ignore the client's shapes
+    FrameInputShape frameShape_;
 };

@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -11,15 +10,6 @@
 #include "X11Connection.h"
 
 namespace {
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> take(T* reply)
-{
-    return Reply<T>(reply, &std::free);
-}
 
 // The number of the screen whose root window is `root`.
 int screenNumber(xcb_connection_t* c, xcb_window_t root)
@@ -42,12 +32,12 @@ CompositorWatch::CompositorWatch(WId window, QObject* parent) : QObject(parent)
     xcb_connection_t* c = x11Connection();
     if (!c)
         return;
-    const auto geometry = take(xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), nullptr));
+    const auto geometry = x11Reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), nullptr));
     if (!geometry)
         return;
     root_ = geometry->root;
     const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber(c, root_));
-    const auto atom = take(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr));
+    const auto atom = x11Reply(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr));
     if (!atom)
         return;
     selection_ = atom->atom;
@@ -56,13 +46,13 @@ CompositorWatch::CompositorWatch(WId window, QObject* parent) : QObject(parent)
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
     if (xfixes && xfixes->present) {
         // The server speaks XFixes to a client only after it has asked for the version.
-        take(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+        x11Reply(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
         selectionNotify_ = std::uint8_t(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
         xcb_xfixes_select_selection_input(c, root_, selection_, OwnerChanges);
         watching_ = true;
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    const auto owner = take(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection_), nullptr));
+    const auto owner = x11Reply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection_), nullptr));
     running_ = owner && owner->owner != XCB_NONE;
 }
 

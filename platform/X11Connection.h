@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 struct xcb_connection_t;
 
@@ -21,4 +23,14 @@ template <typename Event>
 const Event* x11EventAs(const QByteArray& eventType, const void* message, std::uint8_t code)
 {
     return static_cast<const Event*>(x11EventOfCode(eventType, message, code));
+}
+
+// An xcb reply (null when the request failed), freed as it goes out of scope.
+template <typename Reply>
+using X11Reply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+X11Reply<Reply> x11Reply(Reply* reply)
+{
+    return X11Reply<Reply>(reply, &std::free);
 }

@@ -4,7 +4,6 @@
 #include <QWindow>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <xcb/xcb.h>
 
 #include "X11Connection.h"
@@ -51,8 +50,7 @@ std::optional<QMargins> x11FrameExtents(const QWindow* window)
     if (atom == XCB_ATOM_NONE)
         return std::nullopt;
     const auto cookie = xcb_get_property(connection, 0, *native, atom, XCB_ATOM_CARDINAL, 0, 4);
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    const auto reply = x11Reply(xcb_get_property_reply(connection, cookie, nullptr));
     if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32
         || xcb_get_property_value_length(reply.get()) != 4 * 4)
         return std::nullopt;

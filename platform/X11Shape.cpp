@@ -2,7 +2,6 @@
 #include "X11Shape.h"
 
 #include <cstdlib>
-#include <memory>
 #include <vector>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -62,8 +61,7 @@ bool windowHasAlphaChannel(WId window)
     xcb_connection_t* c = x11Connection();
     if (!c)
         return false;
-    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), nullptr), &free);
+    const auto geometry = x11Reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), nullptr));
     return geometry && geometry->depth == 32;
 }
 
@@ -79,8 +77,7 @@ std::optional<QPoint> x11PlaceInParent(WId window)
     xcb_connection_t* c = x11Connection();
     if (!c)
         return std::nullopt;
-    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), nullptr), &free);
+    const auto geometry = x11Reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), nullptr));
     if (!geometry)
         return std::nullopt;
     return QPoint(geometry->x, geometry->y);

@@ -3,13 +3,14 @@
 # beside the digits reaches the window below and one on a digit does not, and the title bar still
 # drags the window; made borderless while
 # see-through (and not counting, so nothing redraws afterwards), the digits still take the mouse:
-# a right click opens the menu and a drag moves the window.
+# a right click opens the menu and a drag moves the window; framed again, clicks beside the digits
+# go through the new frame.
 # Each window manager runs on a display of its own, in a run of this script given its name.
 # Runs in a copy of the program folder so the build's own set.ini is never touched.
 set -euo pipefail
 
 if [ $# -lt 3 ]; then
-  for wm in xfwm4-compositor metacity-compositor marco-compositor; do
+  for wm in xfwm4-compositor metacity-compositor marco-compositor mutter; do
     echo "--- $wm"
     bash "$0" "$1" "$2" "$wm" || exit $?
   done
@@ -30,6 +31,14 @@ printf '[set]\r\ntime=600\r\n' >"$prog/set.ini"
 start_display
 xsetroot -solid '#E0E0E0'
 start_wm "$wm"
+# mutter paints a background of its own over the root; a desktop window of the root's colour
+# covers it, as a desktop's file manager does.
+if [ "$wm" = mutter ]; then
+  "${PLAIN_DESKTOP:?PLAIN_DESKTOP names the plain_desktop helper the build makes}" E0E0E0 >"$work/desktop.log" 2>&1 &
+  pids+=($!)
+  desktop_shown() { shoot && [ "$(pixel 5 5)" = E0E0E0 ]; }
+  wait_for desktop_shown "$wm: the plain desktop window did not show"
+fi
 
 # Borderless after see-through, from the menu as a user does it.
 start_program
@@ -64,6 +73,11 @@ drag_by_digit 80 60 "borderless see-through, $wm"
 menu_item $BORDERLESS
 wait_for '! frame_gone' "$wm: no frame came back"
 expect_menu_on_digit "framed again, see-through, $wm"
+# The new frame lets clicks beside the digits through as the first one did.
+read -r cx cy cw ch < <(window_geometry "$wid")
+start_window_below
+expect_clicks "framed again, see-through, $wm"
+stop_window_below
 stop_program
 
 # Framed and see-through: the frame must not take the pointer where the digits are not.

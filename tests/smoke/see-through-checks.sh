@@ -59,11 +59,17 @@ blended="$see_through"' && ((BASH_REMATCH[1] > 20 && BASH_REMATCH[2] == 0))'
 # A window below the left end of ours (no digits there) that reports the clicks it gets.
 start_window_below() {
   xev -geometry "$((cx + 40 - 1))x$((cy + ch + 40))+0+0" -event button >"$work/xev.log" 2>&1 &
-  pids+=($!)
+  below_pid=$!
+  pids+=($below_pid)
   for _ in $(seq 100); do xdotool search --onlyvisible --name 'Event Tester' >/dev/null 2>&1 && break; sleep 0.05; done
   sleep 0.5
   MIN_X=60
   KEY_POINTS="$((cw - 4)),3 $((cw - 4)),$((ch - 4)) $((cw / 2)),3"
+}
+stop_window_below() {
+  kill "$below_pid" 2>/dev/null || true
+  wait "$below_pid" 2>/dev/null || true
+  for _ in $(seq 100); do xdotool search --onlyvisible --name 'Event Tester' >/dev/null 2>&1 || break; sleep 0.05; done
 }
 presses_below() { grep -c ButtonPress "$work/xev.log" || true; }
 
