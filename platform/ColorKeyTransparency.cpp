@@ -269,8 +269,12 @@ bool ColorKeyTransparency::eventFilter(QObject* watched, QEvent* event)
             follow(child, true);
         break;
     case QEvent::Resize:
-        if (watched == window_)
+        if (watched == window_) {
+            // A frame given its shape by us has grown or shrunk with the window: laid out anew.
+            if (framesIgnoreShape_)
+                sendWhole_ = true;
             repainted(window_->rect());
+        }
         break;
     case QEvent::WinIdChange:
         // A new native window has none of the old one's shape, and perhaps another visual.

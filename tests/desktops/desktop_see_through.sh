@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # See-through under the compositing window managers of the common desktops. Framed, a click
 # beside the digits reaches the window below and one on a digit does not, and the title bar still
-# drags the window; made borderless while
+# drags the window, also along its new length when the window grows; made borderless while
 # see-through (and not counting, so nothing redraws afterwards), the digits still take the mouse:
 # a right click opens the menu and a drag moves the window; framed again, clicks beside the digits
 # go through the new frame.
@@ -96,6 +96,15 @@ drag_by_title_bar() {
   drag_from "$x" "$y" 60 50 "$wm: a drag of the title bar"
 }
 drag_by_title_bar
+# Made wider, the frame takes the pointer along its title bar's whole new length.
+grown=$(($(client_w) + 200))
+xdotool windowsize "$wid" "$grown" "$(client_h)"
+wait_for '[ "$(client_w)" = "$grown" ]' "$wm: the window did not grow"
+read -r cx cy cw ch < <(window_geometry "$wid")
+top=$(xprop -id "$wid" _NET_FRAME_EXTENTS | awk -F'[=,]' '{print $4 + 0}')
+xdotool mousemove $((cx + cw - 120)) $((cy - top / 2))
+pointer_on_window() { [ "$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')" = "$wid" ]; }
+wait_for pointer_on_window "$wm: the new part of the title bar does not take the pointer"
 stop_program
 
 echo "PASS ($wm)"
