@@ -138,8 +138,10 @@ void ColorKeyTransparency::chooseMethod()
         sendWhole_ = true;
     }
     repainted_ = {};
-    if (method_ != Method::None)
+    if (method_ != Method::None) {
+        framesIgnoreShape_ = native && framesIgnoreClientShape(native);
         repainted(window_->rect());
+    }
 }
 
 void ColorKeyTransparency::repainted(const QRegion& region)
@@ -175,9 +177,6 @@ void ColorKeyTransparency::updateShape()
     // Not Qt's window mask: Qt would clip the widgets' repaints to it, and send all of it each time.
     const WId native = nativeWindow();
     if (native && onX11()) {
-        // Asked again whenever the frame may have changed hands.
-        if (sendWhole_)
-            framesIgnoreShape_ = framesIgnoreClientShape(native);
         const ShapeKind kind = wantedKind();
         if (sendWhole_ || kind != kind_)
             setWindowShape(native, kind, drawn);
@@ -303,6 +302,8 @@ bool ColorKeyTransparency::nativeEventFilter(const QByteArray& eventType, void* 
         return false;
     if (const auto place = x11PlaceInParent(native); place && place != placeInFrame_) {
         placeInFrame_ = place;
+        // Perhaps another window manager's frame.
+        framesIgnoreShape_ = framesIgnoreClientShape(native);
         resendShape();
     }
     // Left for Qt to see as well.

@@ -37,10 +37,9 @@ CompositorWatch::CompositorWatch(WId window, QObject* parent) : QObject(parent)
         return;
     root_ = geometry->root;
     const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber(c, root_));
-    const auto atom = x11Reply(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr));
-    if (!atom)
+    selection_ = x11Atom(name.c_str());
+    if (selection_ == XCB_ATOM_NONE)
         return;
-    selection_ = atom->atom;
 
     // Notices first, then the owner: a manager that starts in between is not missed.
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);

@@ -12,12 +12,6 @@
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name, std::size_t length)
-{
-    const auto reply = x11Reply(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(length), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 struct ClientInFrame {
     xcb_window_t root;
     xcb_window_t frame; // the client's parent; the root when it has no frame
@@ -57,10 +51,8 @@ bool framesIgnoreClientShape(WId client)
     if (!c)
         return false;
     const auto tree = x11Reply(xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(client)), nullptr));
-    static constexpr char checkName[] = "_NET_SUPPORTING_WM_CHECK";
-    static constexpr char mutterName[] = "_MUTTER_VERSION";
-    const xcb_atom_t checkAtom = atom(c, checkName, sizeof checkName - 1);
-    const xcb_atom_t mutterAtom = atom(c, mutterName, sizeof mutterName - 1);
+    const xcb_atom_t checkAtom = x11Atom("_NET_SUPPORTING_WM_CHECK");
+    const xcb_atom_t mutterAtom = x11Atom("_MUTTER_VERSION");
     if (!tree || checkAtom == XCB_ATOM_NONE || mutterAtom == XCB_ATOM_NONE)
         return false;
     const auto check = x11Reply(xcb_get_property_reply(

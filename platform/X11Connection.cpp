@@ -2,6 +2,10 @@
 #include "X11Connection.h"
 
 #include <QGuiApplication>
+#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
 #include <xcb/xcb.h>
 
 xcb_connection_t* x11Connection()
@@ -13,6 +17,21 @@ xcb_connection_t* x11Connection()
 bool onX11()
 {
     return x11Connection() != nullptr;
+}
+
+std::uint32_t x11Atom(const char* name)
+{
+    // The program has one X connection, so each name is looked up once.
+    static std::map<std::string, xcb_atom_t, std::less<>> atoms;
+    xcb_connection_t* c = x11Connection();
+    if (!c)
+        return XCB_ATOM_NONE;
+    if (const auto known = atoms.find(std::string_view(name)); known != atoms.end())
+        return known->second;
+    const auto reply = x11Reply(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
+    if (!reply)
+        return XCB_ATOM_NONE;
+    return atoms[name] = reply->atom;
 }
 
 const void* x11EventOfCode(const QByteArray& eventType, const void* message, std::uint8_t code)

@@ -14,6 +14,9 @@ xcb_connection_t* x11Connection();
 // Whether the program talks to an X server (the X11 helpers do nothing otherwise).
 bool onX11();
 
+// The atom named `name` on Qt's connection, asked of the server once; none without an X server.
+std::uint32_t x11Atom(const char* name);
+
 // The native event `message` of type `eventType` when it is an X event of `code`, whether the
 // server made it or a client sent it (a window manager telling the place on the screen); else null.
 const void* x11EventOfCode(const QByteArray& eventType, const void* message, std::uint8_t code);

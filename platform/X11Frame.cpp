@@ -10,21 +10,6 @@
 
 namespace {
 
-// The program has one X connection, so the atom is looked up once.
-xcb_atom_t frameExtentsAtom(xcb_connection_t* connection)
-{
-    static xcb_atom_t atom = XCB_ATOM_NONE;
-    if (atom == XCB_ATOM_NONE) {
-        static constexpr char name[] = "_NET_FRAME_EXTENTS";
-        const auto cookie = xcb_intern_atom(connection, 0, sizeof name - 1, name);
-        if (xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr)) {
-            atom = reply->atom;
-            std::free(reply);
-        }
-    }
-    return atom;
-}
-
 // The native window, without creating one as winId() would.
 std::optional<xcb_window_t> nativeWindow(const QWindow* window)
 {
@@ -46,7 +31,7 @@ std::optional<QMargins> x11FrameExtents(const QWindow* window)
     const auto native = nativeWindow(window);
     if (!connection || !native)
         return std::nullopt;
-    const xcb_atom_t atom = frameExtentsAtom(connection);
+    const xcb_atom_t atom = x11Atom("_NET_FRAME_EXTENTS");
     if (atom == XCB_ATOM_NONE)
         return std::nullopt;
     const auto cookie = xcb_get_property(connection, 0, *native, atom, XCB_ATOM_CARDINAL, 0, 4);
@@ -73,7 +58,7 @@ bool isX11FrameExtentsChange(const QByteArray& eventType, const void* message, c
         return false;
     xcb_connection_t* connection = x11Connection();
     const auto native = nativeWindow(window);
-    return connection && native && change->window == *native && change->atom == frameExtentsAtom(connection);
+    return connection && native && change->window == *native && change->atom == x11Atom("_NET_FRAME_EXTENTS");
 }
 
 bool requestX11ClientSize(const QWindow* window, QSize size)

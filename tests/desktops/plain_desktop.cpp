@@ -1,7 +1,7 @@
 // A desktop window of one colour over the whole screen, as a desktop's file manager keeps one, for
 // window managers that paint a background of their own over the root (mutter): the see-through
 // checks then know what the desktop looks like.
-//   plain_desktop [RRGGBB]   (E0E0E0 unless given) maps the window, prints "mapped", runs until killed.
+//   plain_desktop [RRGGBB]   (E0E0E0 unless given) maps the window and runs until killed.
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
@@ -41,8 +41,6 @@ int main(int argc, char** argv)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, sizeof title - 1, title);
     xcb_map_window(c, window);
     xcb_flush(c);
-    std::printf("mapped\n");
-    std::fflush(stdout);
     while (xcb_generic_event_t* event = xcb_wait_for_event(c))
         std::free(event);
     xcb_disconnect(c);
